@@ -1,0 +1,297 @@
+// RijndaelCipher: FIPS-197 known answers, wide blocks against libmcrypt's
+// Rijndael, the chaining modes and the misuse errors.
+#include <gtest/gtest.h>
+#include <mcrypt.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "aes/rijndael.h"
+
+namespace {
+
+using qrn::RijndaelCipher;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes fromHex(const std::string& hex) {
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+Bytes randomBytes(std::mt19937& rng, std::size_t count) {
+    Bytes bytes(count);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    return bytes;
+}
+
+struct KnownAnswer {
+    Bytes key, plain, cipher;
+};
+
+std::vector<KnownAnswer> readKnownAnswers(const std::string& name) {
+    std::ifstream file(std::string(QRN_TEST_DATA_DIR) + "/" + name);
+    std::vector<KnownAnswer> answers;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string key, plain, cipher;
+        fields >> key >> plain >> cipher;
+        answers.push_back({fromHex(key), fromHex(plain), fromHex(cipher)});
+    }
+    return answers;
+}
+
+int size(const Bytes& bytes) {
+    return static_cast<int>(bytes.size());
+}
+
+TEST(RijndaelCipher, Fips197KnownAnswers) {
+    const auto answers = readKnownAnswers("aes_fips197.txt");
+    ASSERT_EQ(answers.size(), 4u);
+    for (const auto& kat : answers) {
+        SCOPED_TRACE(kat.key.size() * 8);
+        RijndaelCipher engine;
+        engine.makeKey(kat.key.data(), nullptr, size(kat.key), 16);
+        Bytes out(16);
+        engine.encryptBlock(kat.plain.data(), out.data());
+        EXPECT_EQ(out, kat.cipher);
+        engine.decryptBlock(out.data(), out.data());
+        EXPECT_EQ(out, kat.plain);
+    }
+}
+
+// libmcrypt's rijndael-128/-192/-256 are Rijndael with 16/24/32-byte blocks, each
+// taking keys of 16, 24 or 32 bytes; "ncfb" is CFB over whole blocks.
+Bytes mcryptEncrypt(int blockSize, const char* mode, const Bytes& key, const Bytes& iv,
+                    Bytes data) {
+    const std::string algorithm = "rijndael-" + std::to_string(blockSize * 8);
+    MCRYPT td = mcrypt_module_open(const_cast<char*>(algorithm.c_str()), nullptr,
+                                   const_cast<char*>(mode), nullptr);
+    EXPECT_NE(td, nullptr);
+    EXPECT_EQ(mcrypt_enc_get_block_size(td), blockSize);
+    int count = 0;
+    int* sizes = mcrypt_enc_get_supported_key_sizes(td, &count);
+    EXPECT_NE(std::find(sizes, sizes + count, size(key)), sizes + count);
+    mcrypt_free(sizes);
+    Bytes ivCopy = iv;
+    Bytes keyCopy = key;
+    EXPECT_EQ(mcrypt_generic_init(td, keyCopy.data(), size(keyCopy), ivCopy.data()), 0);
+    EXPECT_EQ(mcrypt_generic(td, data.data(), size(data)), 0);
+    mcrypt_generic_deinit(td);
+    mcrypt_module_close(td);
+    return data;
+}
+
+TEST(RijndaelCipher, MatchesIndependentRijndaelForEveryKeyBlockAndMode) {
+    std::mt19937 rng(197);
+    struct ModeCase {
+        std::int32_t mode;
+        const char* mcryptMode;
+    };
+    const ModeCase modes[] = {
+        {RijndaelCipher::ECB, "ecb"}, {RijndaelCipher::CBC, "cbc"}, {RijndaelCipher::CFB, "ncfb"}};
+    for (int blockSize : {16, 24, 32}) {
+        for (int keyLength : {16, 24, 32}) {
+            for (const auto& mode : modes) {
+                SCOPED_TRACE(testing::Message() << "block " << blockSize << " key " << keyLength
+                                                << " mode " << mode.mcryptMode);
+                const Bytes key = randomBytes(rng, keyLength);
+                const Bytes iv = randomBytes(rng, blockSize);
+                const Bytes plain = randomBytes(rng, 5 * blockSize);
+                const Bytes expected = mcryptEncrypt(blockSize, mode.mcryptMode, key, iv, plain);
+
+                RijndaelCipher engine;
+                engine.makeKey(key.data(), iv.data(), keyLength, blockSize);
+                Bytes cipher(plain.size());
+                engine.encrypt(plain.data(), cipher.data(), size(plain), mode.mode);
+                EXPECT_EQ(cipher, expected);
+
+                engine.makeKey(key.data(), iv.data(), keyLength, blockSize);
+                Bytes decrypted(cipher.size());
+                engine.decrypt(cipher.data(), decrypted.data(), size(cipher), mode.mode);
+                EXPECT_EQ(decrypted, plain);
+            }
+        }
+    }
+}
+
+TEST(RijndaelCipher, UnknownModeNumberIsEcb) {
+    const Bytes key(16, 0x11);
+    const Bytes plain(48, 0x22);
+    RijndaelCipher engine;
+    engine.makeKey(key.data(), nullptr, 16, 16);
+    Bytes ecb(48), other(48);
+    engine.encrypt(plain.data(), ecb.data(), 48, RijndaelCipher::ECB);
+    engine.encrypt(plain.data(), other.data(), 48, 7);
+    EXPECT_EQ(other, ecb);
+}
+
+TEST(RijndaelCipher, ChainCarriesOverBetweenCalls) {
+    std::mt19937 rng(3);
+    for (int blockSize : {16, 24, 32}) {
+        for (std::int32_t mode : {RijndaelCipher::CBC, RijndaelCipher::CFB}) {
+            SCOPED_TRACE(testing::Message() << "block " << blockSize << " mode " << mode);
+            const Bytes key = randomBytes(rng, 16);
+            const Bytes iv = randomBytes(rng, blockSize);
+            const Bytes plain = randomBytes(rng, 3 * blockSize);
+
+            RijndaelCipher whole;
+            whole.makeKey(key.data(), iv.data(), 16, blockSize);
+            Bytes oneCall(plain.size());
+            whole.encrypt(plain.data(), oneCall.data(), size(plain), mode);
+
+            RijndaelCipher stepwise;
+            stepwise.makeKey(key.data(), iv.data(), 16, blockSize);
+            Bytes perBlock(plain.size());
+            for (int offset = 0; offset < size(plain); offset += blockSize) {
+                stepwise.encrypt(plain.data() + offset, perBlock.data() + offset, blockSize, mode);
+            }
+            EXPECT_EQ(perBlock, oneCall);
+
+            stepwise.makeKey(key.data(), iv.data(), 16, blockSize);
+            Bytes decrypted(plain.size());
+            for (int offset = 0; offset < size(plain); offset += blockSize) {
+                stepwise.decrypt(oneCall.data() + offset, decrypted.data() + offset, blockSize,
+                                 mode);
+            }
+            EXPECT_EQ(decrypted, plain);
+        }
+    }
+}
+
+// Every mode works in place, including CBC decryption and CFB, whose chain
+// needs the input block after the output block is written.
+TEST(RijndaelCipher, EveryModeWorksInPlace) {
+    std::mt19937 rng(5);
+    for (int blockSize : {16, 24, 32}) {
+        for (std::int32_t mode : {RijndaelCipher::ECB, RijndaelCipher::CBC, RijndaelCipher::CFB}) {
+            SCOPED_TRACE(testing::Message() << "block " << blockSize << " mode " << mode);
+            const Bytes key = randomBytes(rng, 32);
+            const Bytes iv = randomBytes(rng, blockSize);
+            const Bytes plain = randomBytes(rng, 4 * blockSize);
+
+            RijndaelCipher engine;
+            engine.makeKey(key.data(), iv.data(), 32, blockSize);
+            Bytes separate(plain.size());
+            engine.encrypt(plain.data(), separate.data(), size(plain), mode);
+
+            engine.makeKey(key.data(), iv.data(), 32, blockSize);
+            Bytes buffer = plain;
+            engine.encrypt(buffer.data(), buffer.data(), size(buffer), mode);
+            EXPECT_EQ(buffer, separate);
+
+            engine.makeKey(key.data(), iv.data(), 32, blockSize);
+            engine.decrypt(buffer.data(), buffer.data(), size(buffer), mode);
+            EXPECT_EQ(buffer, plain);
+        }
+    }
+}
+
+TEST(RijndaelCipher, XorBlockCombinesOneBlock) {
+    const Bytes key(16, 0);
+    RijndaelCipher engine;
+    engine.makeKey(key.data(), nullptr, 16, 24);
+    Bytes buffer(32, 0xF0);
+    const Bytes other(32, 0x0F);
+    engine.xorBlock(buffer.data(), other.data());
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 24), Bytes(24, 0xFF));
+    EXPECT_EQ(Bytes(buffer.begin() + 24, buffer.end()), Bytes(8, 0xF0));
+}
+
+void expectError(const std::function<void()>& action, const std::string& message) {
+    try {
+        action();
+        ADD_FAILURE() << "no exception, expected \"" << message << "\"";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(typeid(error), typeid(std::runtime_error));
+        EXPECT_STREQ(error.what(), message.c_str());
+    }
+}
+
+TEST(RijndaelCipher, MisuseRaisesItsExactText) {
+    const Bytes key(32, 0x5A);
+    std::uint8_t in[64] = {}, out[64] = {};
+    RijndaelCipher fresh;
+    RijndaelCipher keyed;
+    keyed.makeKey(key.data(), nullptr, 16, 16);
+
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"null key before the lengths", [&] { fresh.makeKey(nullptr, nullptr, 20, 8); },
+         "Empty key"},
+        {"key length 20", [&] { fresh.makeKey(key.data(), nullptr, 20, 16); },
+         "Incorrect key length"},
+        {"key length 0", [&] { fresh.makeKey(key.data(), nullptr, 0, 16); },
+         "Incorrect key length"},
+        {"block length 8", [&] { fresh.makeKey(key.data(), nullptr, 16, 8); },
+         "Incorrect block length"},
+        {"encrypt unkeyed", [&] { fresh.encrypt(in, out, 16, 0); }, "Object not Initialized"},
+        {"decrypt unkeyed", [&] { fresh.decrypt(in, out, 16, 0); }, "Object not Initialized"},
+        {"encryptBlock unkeyed", [&] { fresh.encryptBlock(in, out); }, "Object not Initialized"},
+        {"decryptBlock unkeyed", [&] { fresh.decryptBlock(in, out); }, "Object not Initialized"},
+        {"xorBlock unkeyed", [&] { fresh.xorBlock(out, in); }, "Object not Initialized"},
+        {"unkeyed, bad length", [&] { fresh.encrypt(in, out, 17, 0); }, "Object not Initialized"},
+        {"encrypt 0 bytes", [&] { keyed.encrypt(in, out, 0, 0); },
+         "Data not multiple of Block Size"},
+        {"encrypt 17 bytes", [&] { keyed.encrypt(in, out, 17, 1); },
+         "Data not multiple of Block Size"},
+        {"decrypt 0 bytes", [&] { keyed.decrypt(in, out, 0, 2); },
+         "Data not multiple of Block Size"},
+        {"decrypt 24 bytes", [&] { keyed.decrypt(in, out, 24, 0); },
+         "Data not multiple of Block Size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectError(c.action, c.message);
+    }
+}
+
+TEST(RijndaelCipher, FailedMakeKeyKeepsThePreviousKey) {
+    const auto kat = readKnownAnswers("aes_fips197.txt").at(1);
+    RijndaelCipher engine;
+    engine.makeKey(kat.key.data(), nullptr, 16, 16);
+    EXPECT_THROW(engine.makeKey(kat.key.data(), nullptr, 16, 20), std::runtime_error);
+    EXPECT_THROW(engine.makeKey(nullptr, nullptr, 32, 32), std::runtime_error);
+    Bytes out(16);
+    engine.encryptBlock(kat.plain.data(), out.data());
+    EXPECT_EQ(out, kat.cipher);
+}
+
+TEST(RijndaelCipher, ReKeyingReplacesKeyLengthsAndChain) {
+    std::mt19937 rng(11);
+    const Bytes key = randomBytes(rng, 32);
+    const Bytes iv = randomBytes(rng, 32);
+    const Bytes plain = randomBytes(rng, 96);
+
+    RijndaelCipher fresh;
+    fresh.makeKey(key.data(), iv.data(), 24, 32);
+    Bytes expected(plain.size());
+    fresh.encrypt(plain.data(), expected.data(), size(plain), RijndaelCipher::CBC);
+
+    RijndaelCipher reused;
+    reused.makeKey(iv.data(), key.data(), 32, 16);
+    Bytes scratch(plain.size());
+    reused.encrypt(plain.data(), scratch.data(), size(plain), RijndaelCipher::CBC);
+    reused.makeKey(key.data(), iv.data(), 24, 32);
+    Bytes actual(plain.size());
+    reused.encrypt(plain.data(), actual.data(), size(plain), RijndaelCipher::CBC);
+    EXPECT_EQ(actual, expected);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Scratch memory for key text, plain text and cipher text. It is zero-filled on
+// allocation and wiped before it is released, so no secret outlives the call.
+#ifndef QRN_STORE_SECRET_BUFFER_H
+#define QRN_STORE_SECRET_BUFFER_H
+
+#include <string.h>
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace qrn::store {
+
+inline void wipe(void* data, std::size_t size) {
+    if (size != 0) explicit_bzero(data, size);
+}
+
+class SecretBuffer {
+public:
+    // Check valid() before use: allocation failure is reported, not thrown.
+    explicit SecretBuffer(std::size_t size)
+        : data_(new (std::nothrow) unsigned char[size == 0 ? 1 : size]()), size_(size) {}
+    ~SecretBuffer() {
+        if (data_) wipe(data_.get(), size_);
+    }
+    SecretBuffer(const SecretBuffer&) = delete;
+    SecretBuffer& operator=(const SecretBuffer&) = delete;
+
+    bool valid() const { return data_ != nullptr; }
+    unsigned char* data() { return data_.get(); }
+    const unsigned char* data() const { return data_.get(); }
+    char* chars() { return reinterpret_cast<char*>(data_.get()); }
+    std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<unsigned char[]> data_;
+    std::size_t size_;
+};
+
+}  // namespace qrn::store
+
+#endif

@@ -1,0 +1,221 @@
+#include "des/des.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "des/des_tables.h"
+
+namespace qrn {
+namespace {
+
+using namespace des_tables;
+
+constexpr uint32_t rotl(uint32_t value, int count) {
+    return (value << count) | (value >> (32 - count));
+}
+
+constexpr uint32_t rotr(uint32_t value, int count) {
+    return (value >> count) | (value << (32 - count));
+}
+
+// Both halves are kept rotated left by one bit during the rounds. The six-bit
+// group that feeds S-box 2, 4, 6 or 8 then lies at bits 24, 16, 8 or 0 of the
+// rotated right half, and the group for S-box 1, 3, 5 or 7 at the same bits of
+// that half rotated right by four more. Each round key is stored as two words
+// with its groups at those places, so the expansion costs one rotation.
+//
+// kSpTables[box][group] is the S-box output for the six-bit group, placed at the
+// box's nibble, passed through P and rotated left by one like the halves.
+using SpTable = std::array<uint32_t, 64>;
+
+constexpr uint32_t permutation_p(uint32_t value) {
+    uint32_t result = 0;
+    for (std::size_t i = 0; i < kPermutationP.size(); ++i) {
+        result = (result << 1) | ((value >> (32 - kPermutationP[i])) & 1);
+    }
+    return result;
+}
+
+constexpr std::array<SpTable, 8> make_sp_tables() {
+    std::array<SpTable, 8> tables{};
+    for (int box = 0; box < 8; ++box) {
+        for (uint32_t group = 0; group < 64; ++group) {
+            const uint32_t row = ((group >> 4) & 2) | (group & 1);
+            const uint32_t column = (group >> 1) & 0x0F;
+            const uint32_t nibble = kSBoxes[box][row][column];
+            tables[box][group] = rotl(permutation_p(nibble << (28 - 4 * box)), 1);
+        }
+    }
+    return tables;
+}
+
+constexpr std::array<SpTable, 8> kSpTables = make_sp_tables();
+
+// f(R, K) for a rotated right half and the round key's two words.
+inline uint32_t feistel(uint32_t right, const uint32_t* roundKey) {
+    const uint32_t odd = rotr(right, 4) ^ roundKey[0];
+    const uint32_t even = right ^ roundKey[1];
+    return kSpTables[0][(odd >> 24) & 0x3F] | kSpTables[2][(odd >> 16) & 0x3F] |
+           kSpTables[4][(odd >> 8) & 0x3F] | kSpTables[6][odd & 0x3F] |
+           kSpTables[1][(even >> 24) & 0x3F] | kSpTables[3][(even >> 16) & 0x3F] |
+           kSpTables[5][(even >> 8) & 0x3F] | kSpTables[7][even & 0x3F];
+}
+
+// Sixteen rounds. On return left holds L16 and right R16, so the pre-output
+// block R16 L16 is (right, left).
+inline void sixteen_rounds(uint32_t& left, uint32_t& right, const uint32_t* keys) {
+    for (int round = 0; round < 16; round += 2) {
+        left ^= feistel(right, keys + 2 * round);
+        right ^= feistel(left, keys + 2 * round + 2);
+    }
+}
+
+inline void swap_bits(uint32_t& a, uint32_t& b, int shift, uint32_t mask) {
+    const uint32_t t = ((a >> shift) ^ b) & mask;
+    b ^= t;
+    a ^= t << shift;
+}
+
+// The initial permutation as five exchanges of bit groups between the halves;
+// left and right come out rotated for the rounds.
+inline void initial_permutation(uint32_t& left, uint32_t& right) {
+    swap_bits(left, right, 4, 0x0F0F0F0F);
+    swap_bits(left, right, 16, 0x0000FFFF);
+    swap_bits(right, left, 2, 0x33333333);
+    swap_bits(right, left, 8, 0x00FF00FF);
+    swap_bits(left, right, 1, 0x55555555);
+    left = rotl(left, 1);
+    right = rotl(right, 1);
+}
+
+// The inverse of initial_permutation, applied to the pre-output halves.
+inline void final_permutation(uint32_t& left, uint32_t& right) {
+    left = rotr(left, 1);
+    right = rotr(right, 1);
+    swap_bits(left, right, 1, 0x55555555);
+    swap_bits(right, left, 8, 0x00FF00FF);
+    swap_bits(right, left, 2, 0x33333333);
+    swap_bits(left, right, 16, 0x0000FFFF);
+    swap_bits(left, right, 4, 0x0F0F0F0F);
+}
+
+inline uint32_t load_be32(const uint8_t* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+           uint32_t{bytes[3]};
+}
+
+inline void store_be32(uint32_t value, uint8_t* bytes) {
+    bytes[0] = static_cast<uint8_t>(value >> 24);
+    bytes[1] = static_cast<uint8_t>(value >> 16);
+    bytes[2] = static_cast<uint8_t>(value >> 8);
+    bytes[3] = static_cast<uint8_t>(value);
+}
+
+// Runs `stages` consecutive 16-round schedules with the halves exchanged
+// between stages, since the final and initial permutations between two DES
+// operations cancel and leave only the exchange.
+inline void crypt_block(const uint32_t* keys, int stages, const uint8_t* input, uint8_t* output) {
+    uint32_t left = load_be32(input);
+    uint32_t right = load_be32(input + 4);
+    initial_permutation(left, right);
+    for (int stage = 0; stage < stages; ++stage) {
+        sixteen_rounds(left, right, keys + stage * kDesKeyWords);
+        std::swap(left, right);
+    }
+    final_permutation(left, right);
+    store_be32(left, output);
+    store_be32(right, output + 4);
+}
+
+uint64_t load_be64(const uint8_t* bytes) {
+    return (uint64_t{load_be32(bytes)} << 32) | load_be32(bytes + 4);
+}
+
+// Applies a 1-based permutation table to the lowest `width` bits of value.
+template <std::size_t N>
+uint64_t permute(uint64_t value, int width, const std::array<uint8_t, N>& table) {
+    uint64_t result = 0;
+    for (uint8_t position : table) result = (result << 1) | ((value >> (width - position)) & 1);
+    return result;
+}
+
+uint32_t rotate_left_28(uint32_t half, int count) {
+    return ((half << count) | (half >> (28 - count))) & 0x0FFFFFFF;
+}
+
+// Spreads a 48-bit subkey's eight groups over the two words that feistel reads.
+void store_round_key(uint64_t subkey, uint32_t* words) {
+    uint32_t odd = 0;
+    uint32_t even = 0;
+    for (int box = 0; box < 8; ++box) {
+        const uint32_t group = static_cast<uint32_t>(subkey >> (42 - 6 * box)) & 0x3F;
+        uint32_t& word = (box % 2 == 0) ? odd : even;
+        word |= group << (24 - 8 * (box / 2));
+    }
+    words[0] = odd;
+    words[1] = even;
+}
+
+void reverse_round_keys(const uint32_t* encryption, uint32_t* decryption) {
+    for (int round = 0; round < 16; ++round) {
+        decryption[2 * round] = encryption[2 * (15 - round)];
+        decryption[2 * round + 1] = encryption[2 * (15 - round) + 1];
+    }
+}
+
+}  // namespace
+
+void des_key_schedule(uint32_t* schedule, const uint8_t* key) {
+    const uint64_t chosen = permute(load_be64(key), 64, kPermutedChoice1);
+    uint32_t c = static_cast<uint32_t>(chosen >> 28);
+    uint32_t d = static_cast<uint32_t>(chosen) & 0x0FFFFFFF;
+    for (int round = 0; round < 16; ++round) {
+        c = rotate_left_28(c, kLeftShifts[round]);
+        d = rotate_left_28(d, kLeftShifts[round]);
+        const uint64_t joined = (uint64_t{c} << 28) | d;
+        store_round_key(permute(joined, 56, kPermutedChoice2), schedule + 2 * round);
+    }
+}
+
+void des_single_schedule(uint32_t* schedule, const uint8_t* key) {
+    des_key_schedule(schedule, key);
+    reverse_round_keys(schedule, schedule + kDesKeyWords);
+}
+
+void des_encrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
+    crypt_block(schedule, 1, input, output);
+}
+
+void des_decrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
+    crypt_block(schedule + kDesKeyWords, 1, input, output);
+}
+
+void des3_schedule_3key(uint32_t* schedule, const uint8_t* k1, const uint8_t* k2,
+                        const uint8_t* k3) {
+    des_key_schedule(schedule, k1);
+    des_key_schedule(schedule + 4 * kDesKeyWords, k2);
+    des_key_schedule(schedule + 2 * kDesKeyWords, k3);
+    reverse_round_keys(schedule + 2 * kDesKeyWords, schedule + 3 * kDesKeyWords);
+    reverse_round_keys(schedule + 4 * kDesKeyWords, schedule + kDesKeyWords);
+    reverse_round_keys(schedule, schedule + 5 * kDesKeyWords);
+}
+
+void des3_schedule_2key(uint32_t* schedule, const uint8_t* k1, const uint8_t* k2) {
+    des_key_schedule(schedule, k1);
+    des_key_schedule(schedule + 4 * kDesKeyWords, k2);
+    std::memcpy(schedule + 2 * kDesKeyWords, schedule, kDesKeyWords * sizeof(uint32_t));
+    reverse_round_keys(schedule, schedule + 3 * kDesKeyWords);
+    reverse_round_keys(schedule + 4 * kDesKeyWords, schedule + kDesKeyWords);
+    reverse_round_keys(schedule, schedule + 5 * kDesKeyWords);
+}
+
+void des3_encrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
+    crypt_block(schedule, 3, input, output);
+}
+
+void des3_decrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
+    crypt_block(schedule + 3 * kDesKeyWords, 3, input, output);
+}
+
+}  // namespace qrn

@@ -1,0 +1,181 @@
+// BlowfishCipher: published known answers, key length handling, chaining that
+// is not carried between calls, and the misuse errors.
+#include "blowfish/blowfish_cipher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qrn::BlowfishCipher;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes fromHex(const std::string& hex) {
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+struct KnownAnswer {
+    std::string mode;
+    Bytes key, chain, plain, cipher;
+};
+
+std::vector<KnownAnswer> readKnownAnswers() {
+    std::ifstream file(std::string(QRN_TEST_DATA_DIR) + "/blowfish_known_answers.txt");
+    EXPECT_TRUE(file.is_open());
+    std::vector<KnownAnswer> answers;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string mode, key, chain, plain, cipher;
+        fields >> mode >> key >> chain >> plain >> cipher;
+        answers.push_back({mode, fromHex(key), fromHex(chain), fromHex(plain), fromHex(cipher)});
+    }
+    return answers;
+}
+
+int modeNumber(const std::string& name) {
+    if (name == "cbc") return BlowfishCipher::kCbc;
+    if (name == "cfb") return BlowfishCipher::kCfb;
+    return BlowfishCipher::kEcb;
+}
+
+std::uint32_t size32(const Bytes& bytes) {
+    return static_cast<std::uint32_t>(bytes.size());
+}
+
+BlowfishCipher makeCipher(const Bytes& key, const Bytes& chain = {}) {
+    return BlowfishCipher(key.data(), size32(key), chain.empty() ? nullptr : chain.data());
+}
+
+void expectRuntimeError(const std::function<void()>& call, const std::string& text) {
+    try {
+        call();
+        ADD_FAILURE() << "no exception, expected \"" << text << "\"";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), text.c_str());
+    }
+}
+
+TEST(BlowfishCipher, PublishedKnownAnswers) {
+    const auto answers = readKnownAnswers();
+    ASSERT_GE(answers.size(), 59u);
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.mode + " key of " + std::to_string(answer.key.size()) + " bytes, " +
+                     std::to_string(answer.plain.size()) + " bytes");
+        const auto cipher = makeCipher(answer.key, answer.chain);
+        const int mode = modeNumber(answer.mode);
+
+        Bytes inPlace = answer.plain;
+        cipher.encrypt(inPlace.data(), size32(inPlace), mode);
+        EXPECT_EQ(inPlace, answer.cipher);
+        cipher.decrypt(inPlace.data(), size32(inPlace), mode);
+        EXPECT_EQ(inPlace, answer.plain);
+
+        Bytes out(answer.plain.size());
+        cipher.encrypt(answer.plain.data(), out.data(), size32(out), mode);
+        EXPECT_EQ(out, answer.cipher);
+        cipher.decrypt(answer.cipher.data(), out.data(), size32(out), mode);
+        EXPECT_EQ(out, answer.plain);
+    }
+}
+
+TEST(BlowfishCipher, BlockWordsTakeTheFirstByteMostSignificant) {
+    const auto cipher = makeCipher(fromHex("0123456789ABCDEF"));
+    std::uint32_t left = 0x11111111, right = 0x11111111;
+    cipher.encryptBlock(left, right);
+    EXPECT_EQ(left, 0x61F9C380u);
+    EXPECT_EQ(right, 0x2281B096u);
+    cipher.decryptBlock(left, right);
+    EXPECT_EQ(left, 0x11111111u);
+    EXPECT_EQ(right, 0x11111111u);
+}
+
+TEST(BlowfishCipher, KeyLengthRules) {
+    Bytes longKey(70);
+    for (std::size_t i = 0; i < longKey.size(); ++i) longKey[i] = static_cast<std::uint8_t>(i * 13);
+    const Bytes first56(longKey.begin(), longKey.begin() + 56);
+    const Bytes block = fromHex("0123456789ABCDEF");
+
+    auto encrypted = [&](const Bytes& key) {
+        Bytes data = block;
+        makeCipher(key).encrypt(data.data(), size32(data), BlowfishCipher::kEcb);
+        return data;
+    };
+    EXPECT_EQ(encrypted(longKey), encrypted(first56));
+    EXPECT_EQ(encrypted(Bytes(57, 0x5A)), encrypted(Bytes(56, 0x5A)));
+    const Bytes first55(longKey.begin(), longKey.begin() + 55);
+    EXPECT_NE(encrypted(first55), encrypted(first56)) << "the 56th byte must still count";
+    // A one-byte key repeats across every P word, as a key of four such bytes does.
+    EXPECT_EQ(encrypted(Bytes{0xC3}), encrypted(Bytes(4, 0xC3)));
+}
+
+TEST(BlowfishCipher, ChainingStartsAfreshAtEveryCall) {
+    const Bytes chain = fromHex("FEDCBA9876543210");
+    const auto cipher = makeCipher(fromHex("0123456789ABCDEFF0E1D2C3B4A59687"), chain);
+    const Bytes plain(24, 0x42);
+    for (const int mode : {BlowfishCipher::kCbc, BlowfishCipher::kCfb}) {
+        Bytes first = plain, second = plain;
+        cipher.encrypt(first.data(), size32(first), mode);
+        cipher.encrypt(second.data(), size32(second), mode);
+        EXPECT_EQ(first, second) << "mode " << mode;
+        EXPECT_NE(Bytes(first.begin(), first.begin() + 8),
+                  Bytes(first.begin() + 8, first.begin() + 16))
+            << "equal plain blocks must chain to different cipher blocks";
+
+        // Block by block, each call restarts from the construction chain.
+        Bytes blockwise = plain;
+        for (std::size_t i = 0; i < blockwise.size(); i += 8)
+            cipher.encrypt(blockwise.data() + i, 8, mode);
+        for (std::size_t i = 8; i < blockwise.size(); i += 8) {
+            EXPECT_TRUE(
+                std::equal(blockwise.begin(), blockwise.begin() + 8, blockwise.begin() + i));
+        }
+    }
+}
+
+TEST(BlowfishCipher, UnknownModesEncipherEachBlockByItself) {
+    const auto cipher = makeCipher(fromHex("0123456789ABCDEF"), fromHex("FEDCBA9876543210"));
+    Bytes ecb(16, 0x11), other(16, 0x11);
+    cipher.encrypt(ecb.data(), size32(ecb), BlowfishCipher::kEcb);
+    cipher.encrypt(other.data(), size32(other), 7);
+    EXPECT_EQ(other, ecb);
+    EXPECT_EQ(Bytes(ecb.begin(), ecb.begin() + 8), fromHex("61F9C3802281B096"));
+}
+
+TEST(BlowfishCipher, MisuseErrors) {
+    const Bytes key = fromHex("0123456789ABCDEF");
+    expectRuntimeError([&] { BlowfishCipher(key.data(), 0, nullptr); }, "Incorrect key length");
+    expectRuntimeError([&] { BlowfishCipher(nullptr, 8, nullptr); }, "Empty key");
+
+    const auto cipher = makeCipher(key);
+    Bytes data(16, 0xAA);
+    const Bytes untouched = data;
+    for (const std::uint32_t length : {0u, 12u, 15u, 4u}) {
+        for (const int mode : {BlowfishCipher::kEcb, BlowfishCipher::kCbc, BlowfishCipher::kCfb}) {
+            expectRuntimeError([&] { cipher.encrypt(data.data(), length, mode); },
+                               "Incorrect buffer length");
+            expectRuntimeError([&] { cipher.decrypt(data.data(), data.data(), length, mode); },
+                               "Incorrect buffer length");
+        }
+    }
+    EXPECT_EQ(data, untouched);
+    expectRuntimeError([&] { cipher.encrypt(nullptr, 8, BlowfishCipher::kEcb); },
+                       "Incorrect buffer length");
+    expectRuntimeError([&] { cipher.decrypt(data.data(), nullptr, 8, BlowfishCipher::kCbc); },
+                       "Incorrect buffer length");
+}
+
+}  // namespace

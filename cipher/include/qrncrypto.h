@@ -23,4 +23,59 @@
 QRNCRYPTO_API int32_t AES_encrypt_data(unsigned char* data, uint32_t length, const unsigned char* key);
 QRNCRYPTO_API int32_t AES_decrypt_data(unsigned char* data, uint32_t length, const unsigned char* key);
 
+/* Buffer cipher for outside callers: DES, triple DES, AES-128 CBC and IDEA over a
+ * byte buffer, chosen by a cipher type:
+ *   0 DES encrypt, 1 DES decrypt (unit 8, every block by itself)
+ *   2 triple DES decrypt, 3 triple DES encrypt (unit 8, every block by itself)
+ *   4 AES-128 CBC decrypt, 5 AES-128 CBC encrypt (unit 16, chain of filler bytes)
+ *   6 IDEA decrypt, 7 IDEA encrypt (unit 16, every 8-byte block by itself)
+ *   8 and above: not provided.
+ * The input is padded with zero bytes to a multiple of the unit, and a key text
+ * shorter than a multiple of the unit is padded with QRN_FILLER_BYTE. */
+#define QRN_BUFFER_OK 0
+#define QRN_BUFFER_NO_ROOM 11      /* capacity below the padded length */
+#define QRN_BUFFER_NO_MEMORY 14    /* no memory for a working copy */
+#define QRN_BUFFER_UNSUPPORTED (-1) /* cipher type 8 or above, or a null argument */
+#define QRN_BUFFER_NO_OUTPUT (-2)  /* the wrappers could not allocate the output */
+
+/* Processes *input_length bytes of input into output (which may be the input
+ * buffer) and writes the status into *status. On success the output receives the
+ * padded length in bytes, with no terminator, and *output_length is set to that
+ * length (for type 2: the bytes before the first zero byte). On any other status
+ * output and *output_length are left as they were.
+ * key is a zero-terminated key text in a writable buffer of at least unit + 1
+ * bytes (9 or 17); with password type 1 it is hex-decoded in place, before any
+ * check, and stays so. */
+QRNCRYPTO_API void des_encrypt_bit_field(const unsigned char* input, const uint16_t* input_length,
+                                         unsigned char* output, const uint16_t* output_capacity,
+                                         uint16_t* output_length, char* key,
+                                         const uint16_t* cipher_type, int16_t* status);
+
+/* Allocate the output with malloc (the caller frees it, also after a failed
+ * status), sized for a capacity of twice the input's length up to its first zero
+ * byte, plus one zero byte, and run the buffer cipher. A cipher type outside 0 to
+ * 12 becomes 5 (CriptografarBuffer) or 4 (DecriptografarBuffer). Return the
+ * buffer cipher's status; -2 (output slot null) when the output cannot be
+ * allocated; 0 with nothing done when input, key, output or output_length is
+ * null. */
+QRNCRYPTO_API int32_t CriptografarBuffer(const unsigned char* input, int32_t input_length, char* key,
+                                         unsigned char** output, uint16_t* output_length,
+                                         int32_t cipher_type);
+QRNCRYPTO_API int32_t DecriptografarBuffer(const unsigned char* input, int32_t input_length,
+                                           char* key, unsigned char** output,
+                                           uint16_t* output_length, int32_t cipher_type);
+
+/* Password type 1 (the default): keys are hexadecimal text, decoded in place.
+ * Password type 2: keys are used as given. Returns 1 when type is 1 or 2, else 0
+ * with nothing changed. */
+QRNCRYPTO_API int32_t SetPassWdType(int32_t type);
+
+/* Two characters per byte, high nibble first, no terminator written. Decoding
+ * returns null for an odd-length or null text and may work in place; digits and
+ * upper-case A-F decode to their value, other characters by the same arithmetic
+ * unchecked. Encoding writes bytes 0x80-0xFF as signed digits (characters '(' to
+ * '0'), which decoding turns back into the same byte. */
+QRNCRYPTO_API char* ConvertHexa2Char(char* destination, const char* text);
+QRNCRYPTO_API char* ConvertChar2Hexa(char* destination, const char* text);
+
 #endif

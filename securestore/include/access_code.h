@@ -18,8 +18,8 @@ inline constexpr int kAccessNumberLimit = 10000;
 
 /* Fifth character: the number formed by the first two digits XOR the number
  * formed by the last two, modulo 10. A negative number (the store reads the
- * first four characters leniently) gives a negative result, which can never
- * match a single character. */
+ * first four characters leniently) may give a negative result, which can
+ * never match a single character. */
 inline int number_check_digit(int number) {
     return ((number / 100) ^ (number % 100)) % 10;
 }

@@ -1,0 +1,33 @@
+// A private temporary directory, removed with everything in it at the end.
+#ifndef QRN_TEST_SCRATCH_DIR_H
+#define QRN_TEST_SCRATCH_DIR_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qrn::test {
+
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Names of the directory's entries, sorted.
+    std::vector<std::string> entries() const;
+
+private:
+    std::string path_;
+};
+
+// Runs body on a thread that has given up the privilege to ignore file
+// permissions, so a root test run meets the same refusals as a user.
+void run_without_file_privileges(const std::function<void()>& body);
+
+}  // namespace qrn::test
+
+#endif

@@ -1,0 +1,30 @@
+// Reading the configuration text: finding the line of a connection and taking its fields.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "core/ConfigRecord.h"
+
+namespace vantor {
+
+struct ConexaoLocalizada {
+    bool naoEncontrada = false;  // suggested values are to be shown
+    bool formatoAntigo = false;  // a sectioned text in which no known section name was seen
+    QString linha;               // the section's line, or the whole text when none matched
+};
+
+// Finds the line shown for the connection nome. A single-line product's text is its line;
+// a sectioned text is searched section by section.
+ConexaoLocalizada localizarConexao(const QString& texto, int produto, const QString& nome);
+
+struct CampoLido {
+    Campo campo;
+    QString valor;  // the field's own text after its first "=", untrimmed
+};
+
+// The recognised fields of a line, in the line's order. Each field is matched against the
+// read patterns in their fixed order; the first pattern found anywhere in the field decides.
+std::vector<CampoLido> lerCampos(const QString& linha);
+
+}  // namespace vantor

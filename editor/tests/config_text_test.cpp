@@ -1,0 +1,258 @@
+// The configuration text: composing a connection line, merging it into a sectioned text and
+// reading a line back, byte for byte.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "core/ConfigReader.h"
+#include "core/ConfigWriter.h"
+#include "core/Produto.h"
+#include "core/ValoresSugeridos.h"
+
+// Lets failed comparisons print the texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace vantor {
+namespace {
+
+const QString kTemplate = QStringLiteral("..\\\\dad\\\\strsql.dat");
+
+ConfigRecord sugerido(bool sqlServer, const QString& versao, bool startLog) {
+    ConfigRecord r;
+    r.sqlServer = sqlServer;
+    r.dataSource = QStringLiteral("Servidor Banco");
+    r.initialCatalog = QStringLiteral("DBQRN_PLM");
+    r.userId = QStringLiteral("pkkz");
+    r.password = QStringLiteral("wzrk");
+    r.versao = versao;
+    r.startLog = startLog;
+    r.cache = QStringLiteral("100");
+    r.trace = QStringLiteral("3");
+    r.qtdConexoes = QStringLiteral("20");
+    r.templates = kTemplate;
+    r.timeConexoes = QStringLiteral("60");
+    r.timeProced = QStringLiteral("60");
+    return r;
+}
+
+const QString kLinhaPLM = QStringLiteral(
+    "Provider=SQLOLEDB;Data Source=Servidor Banco;Initial Catalog=DBQRN_PLM;User Id=pkkz;"
+    "Password=wzrk;Versao=;STARTLOG=1;Cache Size=100;Nivel de Trace=3;Quantidade de "
+    "Conexoes=20;Nome do Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout "
+    "Procedures=60;");
+
+const QString kLinhaOperacao = QStringLiteral(
+    "Provider=SQLOLEDB;Data Source=Servidor Banco;Initial Catalog=DBQRN_PLM;User Id=pkkz;"
+    "Password=wzrk;Versao=1.09;Cache Size=100;Nivel de Trace=3;Quantidade de Conexoes=20;"
+    "Nome do Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout Procedures=60;");
+
+const QString kLinhaHistorico = QStringLiteral(
+    "Provider=OraOLEDB.Oracle;Data Source=Servidor Banco;User Id=pkkz;Password=wzrk;"
+    "Versao=1.09;Cache Size=100;Nivel de Trace=3;Quantidade de Conexoes=20;Nome do "
+    "Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout Procedures=60;");
+
+TEST(ConfigText, TemplateValueIsNineteenCharacters) {
+    EXPECT_EQ(kTemplate.size(), 19);
+}
+
+TEST(ConfigText, ComposesTheDocumentedLines) {
+    EXPECT_EQ(comporLinha(kPLM, sugerido(true, QString(), true), {}, {}), kLinhaPLM);
+    EXPECT_EQ(comporLinha(kGuiPLM, sugerido(true, QStringLiteral("1.09"), false), {}, {}),
+              kLinhaOperacao);
+    EXPECT_EQ(comporLinha(kGuiPLM, sugerido(false, QStringLiteral("1.09"), false), {}, {}),
+              kLinhaHistorico);
+}
+
+TEST(ConfigText, ProviderFollowsProductAndKind) {
+    struct Caso {
+        int produto;
+        bool sqlServer;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {kPLM, true, "Provider=SQLOLEDB"},        {kPLM, false, "Provider=MSDAORA"},
+        {kGuiPLM, true, "Provider=SQLOLEDB"},     {kGuiPLM, false, "Provider=OraOLEDB.Oracle"},
+        {kTVD, true, "Provider=SQLOLEDB"},        {kTVD, false, "Provider=MSDAORA"},
+        {kSemProduto, false, "Provider=MSDAORA"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(provedor(c.produto, c.sqlServer), QString::fromLatin1(c.esperado))
+            << c.produto << ' ' << c.sqlServer;
+    }
+}
+
+TEST(ConfigText, BlankCredentialsStandForTheStoredOnesOthersAreKeptUntrimmed) {
+    ConfigRecord r = sugerido(true, QString(), false);
+    r.userId = QStringLiteral("      ");
+    r.password = QString();
+    const QString linha = comporLinha(kPLM, r, QStringLiteral("sa"), QStringLiteral("p=w"));
+    EXPECT_TRUE(linha.contains(QStringLiteral(";User Id=sa;Password=p=w;"))) << linha.toStdString();
+
+    r.userId = QStringLiteral(" ana ");
+    r.password = QStringLiteral("x");
+    r.dataSource = QStringLiteral(" srv ");
+    const QString outra = comporLinha(kPLM, r, QStringLiteral("sa"), QStringLiteral("old"));
+    EXPECT_TRUE(outra.contains(QStringLiteral(";Data Source= srv ;"))) << outra.toStdString();
+    EXPECT_TRUE(outra.contains(QStringLiteral(";User Id= ana ;Password=x;")))
+        << outra.toStdString();
+}
+
+TEST(ConfigText, MergeTable) {
+    struct Caso {
+        const char* nome;
+        QString texto;
+        QString secao;
+        QString linha;
+        QString esperado;
+    };
+    const QString guiPLM = QStringLiteral("OPERACAO#") + kLinhaOperacao +
+                           QStringLiteral("#HISTORICO#") + kLinhaHistorico + u'#';
+    const Caso casos[] = {
+        {"builds the documented GuiPLM text from nothing, then its second section",
+         QStringLiteral("OPERACAO#") + kLinhaOperacao + u'#', QStringLiteral("Historico"),
+         kLinhaHistorico, guiPLM},
+        {"an empty text gets its first section", QString(), QStringLiteral("Operacao"),
+         kLinhaOperacao, QStringLiteral("OPERACAO#") + kLinhaOperacao + u'#'},
+        {"buffer padding is not text", QStringLiteral("TVD#a;#") + QString(20, u' '),
+         QStringLiteral("Historico"), QStringLiteral("b;"), QStringLiteral("TVD#a;#HISTORICO#b;#")},
+        {"NUL padding is not text", QStringLiteral("TVD#a;#") + QString(5, QChar(0)),
+         QStringLiteral("tvd"), QStringLiteral("c;"), QStringLiteral("TVD#c;#")},
+        {"case-insensitive match replaces only that line, in place",
+         QStringLiteral("OPERACAO#a;#HISTORICO#b;#"), QStringLiteral("operacao"),
+         QStringLiteral("z;"), QStringLiteral("OPERACAO#z;#HISTORICO#b;#")},
+        {"a further TVD section is appended in upper case", QStringLiteral("TVD#a;#HISTORICO#b;#"),
+         QStringLiteral("Filial2"), QStringLiteral("c;"),
+         QStringLiteral("TVD#a;#HISTORICO#b;#FILIAL2#c;#")},
+        {"a text without # is replaced by the new section",
+         QStringLiteral("Provider=SQLOLEDB;Data Source=x;"), QStringLiteral("Operacao"),
+         QStringLiteral("n;"), QStringLiteral("OPERACAO#n;#")},
+        {"a line name is not a section name", QStringLiteral("OPERACAO#HISTORICO#"),
+         QStringLiteral("Historico"), QStringLiteral("h;"),
+         QStringLiteral("OPERACAO#HISTORICO#HISTORICO#h;#")},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(mesclarLinha(c.texto, c.secao, c.linha), c.esperado) << c.nome;
+    }
+}
+
+using Campos = std::vector<std::pair<Campo, QString>>;
+
+Campos campos(const QString& linha) {
+    Campos resultado;
+    for (const CampoLido& c : lerCampos(linha)) {
+        resultado.emplace_back(c.campo, c.valor);
+    }
+    return resultado;
+}
+
+TEST(ConfigText, ReadTable) {
+    struct Caso {
+        const char* nome;
+        QString linha;
+        Campos esperado;
+    };
+    const Caso casos[] = {
+        {"the documented PLM line, every field in line order",
+         kLinhaPLM,
+         {{Campo::Provider, "SQLOLEDB"},
+          {Campo::DataSource, "Servidor Banco"},
+          {Campo::InitialCatalog, "DBQRN_PLM"},
+          {Campo::UserId, "pkkz"},
+          {Campo::Password, "wzrk"},
+          {Campo::Versao, ""},
+          {Campo::StartLog, "1"},
+          {Campo::Cache, "100"},
+          {Campo::Trace, "3"},
+          {Campo::QtdConexoes, "20"},
+          {Campo::Templates, kTemplate},
+          {Campo::TimeConexoes, "60"},
+          {Campo::TimeProced, "60"}}},
+        {"lower-case provider is recognised with its own value",
+         QStringLiteral("provider=sqloledb;"),
+         {{Campo::Provider, "sqloledb"}}},
+        {"a password keeps everything after its first =",
+         QStringLiteral("Password=a=b;c"),
+         {{Campo::Password, "a=b"}}},
+        {"STARTLOG=10 still matches, STARTLOG=0 matches nothing",
+         QStringLiteral("STARTLOG=10;STARTLOG=0;"),
+         {{Campo::StartLog, "10"}}},
+        {"a blank before = hides the key; unknown fields are ignored",
+         QStringLiteral("Foo=bar; Data Source = srv ;;"),
+         {}},
+        {"the pattern may sit anywhere in the field",
+         QStringLiteral("OPERACAO#Provider=MSDAORA; Data Source= srv ;"),
+         {{Campo::Provider, "MSDAORA"}, {Campo::DataSource, " srv "}}},
+        {"patterns are tried in their fixed order: PROVIDER before PASSWORD",
+         QStringLiteral("Password=Provider=x;"),
+         {{Campo::Provider, "Provider=x"}}},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(campos(c.linha), c.esperado) << c.nome;
+    }
+}
+
+TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
+    const QString guiPLM = QStringLiteral("OPERACAO#op;#HISTORICO#hi;#");
+    struct Caso {
+        const char* nome;
+        QString texto;
+        int produto;
+        QString secao;
+        bool naoEncontrada;
+        bool formatoAntigo;
+        QString linha;
+    };
+    const Caso casos[] = {
+        {"blank buffer", QString(4096, u' '), kGuiPLM, "Operacao", true, false, ""},
+        {"single-line product takes the whole text", "a;b;" + QString(3, u' '), kPLM, "Operacao",
+         false, false, "a;b;"},
+        {"section found without regard to case", guiPLM, kGuiPLM, "Historico", false, false, "hi;"},
+        {"missing section: suggested values over the whole text", "OPERACAO#op;#", kGuiPLM,
+         "Historico", true, false, "OPERACAO#op;#"},
+        {"an old single line in a sectioned product", "Provider=SQLOLEDB;", kGuiPLM, "Operacao",
+         true, true, "Provider=SQLOLEDB;"},
+        {"further TVD section", "TVD#t;#FILIAL#f;#", kTVD, "filial", false, false, "f;"},
+        {"names seen only before the search stops", "FILIAL#f;#TVD#t;#", kTVD, "Filial", false,
+         true, "f;"},
+    };
+    for (const Caso& c : casos) {
+        const ConexaoLocalizada r = localizarConexao(c.texto, c.produto, c.secao);
+        EXPECT_EQ(r.naoEncontrada, c.naoEncontrada) << c.nome;
+        EXPECT_EQ(r.formatoAntigo, c.formatoAntigo) << c.nome;
+        EXPECT_EQ(r.linha, c.linha) << c.nome;
+    }
+}
+
+TEST(ConfigText, SuggestedValuesPerProduct) {
+    const ValoresSugeridos plm = valoresSugeridos(kPLM, kModoArquivoSimples);
+    EXPECT_EQ(plm.initialCatalog, QStringLiteral("DBQRN_PLM"));
+    EXPECT_EQ(plm.templates.value_or(QString()), kTemplate);
+    EXPECT_FALSE(plm.versao.has_value());
+    EXPECT_EQ(valoresSugeridos(kGuiPLM, kModoArquivoSecoes).versao.value_or(QString()),
+              QStringLiteral("1.09"));
+    const ValoresSugeridos tvd = valoresSugeridos(kTVD, kModoArquivoSecoes);
+    EXPECT_EQ(tvd.initialCatalog, QStringLiteral("DBQRN_KBW"));
+    EXPECT_EQ(tvd.userId, QStringLiteral("njk_wb"));
+    EXPECT_EQ(tvd.password, QStringLiteral("vnt_qa"));
+    EXPECT_EQ(tvd.versao.value_or(QString()), QStringLiteral("3.0.00"));
+    EXPECT_EQ(tvd.trace.value_or(QString()), QStringLiteral("0"));
+    EXPECT_FALSE(tvd.cache || tvd.qtdConexoes || tvd.templates || tvd.timeConexoes ||
+                 tvd.timeProced);
+}
+
+TEST(ConfigText, ProductTable) {
+    EXPECT_EQ(nomesProdutos(), QStringList({"PLM", "GuiPLM", "TVD"}));
+    EXPECT_EQ(nomeArquivoProduto(kSemProduto), QStringLiteral("parambdxkq.dat"));
+    EXPECT_EQ(nomeArquivoProduto(kPLM), QStringLiteral("parambdxkq.dat"));
+    EXPECT_EQ(nomeArquivoProduto(kGuiPLM), QStringLiteral("wbn_config.wbn"));
+    EXPECT_EQ(nomeArquivoProduto(kTVD), QStringLiteral("dbconfig.cfg"));
+    EXPECT_EQ(modoTelaProduto(kPLM), kModoArquivoSimples);
+    EXPECT_EQ(modoTelaProduto(kTVD), kModoArquivoSecoes);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,109 @@
+// The directory picker: what "OK" returns, "Cancelar", and a directory that cannot be opened.
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "support/ScriptedMessageBox.h"
+#include "ui/frmDiretorio.h"
+
+using vantor::frmDiretorio;
+using vantor::ListaDiretorios;
+using vantor::test::ScriptedMessageBox;
+
+namespace {
+
+QListWidgetItem* item(const ListaDiretorios* lista, const QString& caminho) {
+    for (int i = 0; i < lista->count(); ++i) {
+        if (ListaDiretorios::caminhoItem(lista->item(i)) == caminho) {
+            return lista->item(i);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class FrmDiretorioTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ScriptedMessageBox> box;
+    std::unique_ptr<frmDiretorio> picker;
+    QTemporaryDir raiz;
+    QString a, b;
+
+private slots:
+    void init() {
+        QVERIFY(raiz.isValid());
+        a = raiz.path() + "/a";
+        b = raiz.path() + "/b";
+        QVERIFY(QDir().mkpath(a) && QDir().mkpath(b));
+        box = std::make_shared<ScriptedMessageBox>();
+        picker = std::make_unique<frmDiretorio>(box);
+        picker->sDirPadrao = raiz.path();
+        picker->show();
+        QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
+    }
+    void cleanup() { picker.reset(); }
+
+    void opensOnTheStartDirectory() {
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Selecione o Diretório"));
+        QCOMPARE(picker->diretorio->path(), raiz.path());
+        QCOMPARE(ListaDiretorios::caminhoItem(picker->diretorio->currentItem()), raiz.path());
+        QCOMPARE(picker->unidade->currentText(), frmDiretorio::unidadeDe(raiz.path()));
+        QVERIFY(item(picker->diretorio, a) && item(picker->diretorio, b));
+        QVERIFY(item(picker->diretorio, QStringLiteral("/")));
+        QVERIFY(picker->sDir.isEmpty());
+    }
+
+    void okAfterAHighlightReturnsTheOpenedDirectory() {
+        picker->diretorio->setCurrentItem(item(picker->diretorio, a));
+        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+        QCOMPARE(picker->sDir, raiz.path());
+        QVERIFY(!picker->isVisible());
+    }
+
+    void okAfterOpeningReturnsThatDirectory() {
+        QListWidgetItem* entrada = item(picker->diretorio, b);
+        const QRect area = picker->diretorio->visualItemRect(entrada);
+        QTest::mouseClick(picker->diretorio->viewport(), Qt::LeftButton, {}, area.center());
+        QTest::mouseDClick(picker->diretorio->viewport(), Qt::LeftButton, {}, area.center());
+        QCOMPARE(picker->diretorio->path(), b);
+        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+        QCOMPARE(picker->sDir, b);
+    }
+
+    void cancelKeepsTheLastConfirmation() {
+        picker->sDir = QStringLiteral("/antes");
+        picker->diretorio->setPath(a);
+        QTest::mouseClick(picker->cmdCancelar, Qt::LeftButton);
+        QCOMPARE(picker->sDir, QStringLiteral("/antes"));
+        QVERIFY(!picker->isVisible());
+    }
+
+    void missingStartDirectoryFallsBackToTheProgramDirectory() {
+        picker->hide();
+        picker->sDirPadrao = raiz.path() + "/nao-existe";
+        picker->show();
+        QCOMPARE(picker->diretorio->path(), QCoreApplication::applicationDirPath());
+        QVERIFY(box->calls.empty());
+    }
+
+    void aDirectoryThatVanishedIsReportedAndTheListStays() {
+        QListWidgetItem* entrada = item(picker->diretorio, a);
+        QVERIFY(QDir(a).removeRecursively());
+        emit picker->diretorio->itemActivated(entrada);
+        QCOMPARE(picker->diretorio->path(), raiz.path());
+        QCOMPARE(box->calls.size(), size_t{1});
+        QCOMPARE(box->calls[0].text,
+                 QStringLiteral("Ocorreu o seguinte erro ao realizar operação. Operação "
+                                "cancelada.\r\rErro (76): Caminho não encontrado"));
+        QCOMPARE(box->calls[0].style, 16);
+        QCOMPARE(box->calls[0].caption, QStringLiteral("Erro"));
+    }
+};
+
+QTEST_MAIN(FrmDiretorioTest)
+#include "frmDiretorio_qtest.moc"

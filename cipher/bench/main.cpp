@@ -32,6 +32,9 @@ using Timings = std::map<std::string, double>;
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so saved output stays plain text.
+    RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
@@ -189,6 +192,8 @@ int main(int argc, char** argv) {
 
     std::printf("== OpenSSL native ==\n");
     const Timings native = runBenchmarks(static_cast<int>(args.size()), benchArgv.data());
+    // Nothing was timed (a filter matched nothing, or only a listing was asked for).
+    if (native.empty()) return 0;
     std::printf("\n== OpenSSL portable: OPENSSL_ia32cap=%s ==\n", kPortableCapabilities);
     const Timings portable = runPortableChild(benchArgs);
     printRatioTable(native, portable);

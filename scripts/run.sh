@@ -5,10 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh release
 program=build/release/bin/Vantor
-if [[ ! -x "$program" ]]; then
-  echo "Built the libraries in build/release/bin; the editor Vantor is not part of this tree yet."
-  exit 0
-fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display is available (DISPLAY and WAYLAND_DISPLAY are unset): built $program but cannot show its window."
   exit 1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real Vantor under a virtual X server, waits for its main window and closes it.
+# Starts the real Vantor under a virtual X server, waits for its main window, opens the
+# directory picker through "Outro:" and "...", and ends the program.
 # Usage: smoke_xvfb.sh <path to Vantor> [folder for screenshots]
 set -euo pipefail
 program=$1
@@ -9,39 +10,63 @@ if [[ -z "${SMOKE_INSIDE_XVFB:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$@"
 fi
 
-title="Manutenção de arquivo de conexão com banco"
+main_title="Manutenção de arquivo de conexão com banco"
+picker_title="Selecione o Diretório"
+
 # libxkbcommon-x11 hands strndup a keymap name that is not NUL-terminated within the length
 # it gives; a sanitized build's strict string checks would stop the program inside the X
 # keyboard set-up, before any code of ours runs.
 if [[ -n "${ASAN_OPTIONS:-}" ]]; then
   export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 fi
+
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-found=""
-for _ in $(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then
-    found=yes
-    break
-  fi
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "Vantor ended before showing its window"
-    exit 1
-  fi
-  sleep 0.1
-done
-if [[ -z "$found" ]]; then
-  echo "no window titled \"$title\" appeared"
-  exit 1
-fi
-echo "window \"$title\" is shown"
-if [[ -n "$shots" ]]; then
+# Prints the id of the top-level window with exactly this title, once it is mapped.
+wait_window() {
+  local title=$1 id
+  for _ in $(seq 1 200); do
+    id=$(xwininfo -root -children 2>/dev/null | grep -F "\"$title\":" | awk '{print $1}' | head -1)
+    if [[ -n "$id" ]] && xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+      echo "$id"
+      return 0
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "Vantor ended before showing \"$title\"" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+  echo "no window titled \"$title\" appeared" >&2
+  return 1
+}
+
+screenshot() {
+  [[ -n "$shots" ]] || return 0
   mkdir -p "$shots"
-  sleep 0.5
-  xwd -root -silent | convert xwd:- "$shots/frmVantor.png" || true
-fi
+  sleep 0.3
+  xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmtopng >"$shots/$2.png"
+}
+
+# Clicks at a point given in twips (at the server's 96 DPI, 15 twips to the pixel) inside
+# the window.
+click_twips() {
+  xdotool mousemove --window "$1" $(($2 / 15)) $(($3 / 15)) click 1
+}
+
+main=$(wait_window "$main_title")
+echo "window \"$main_title\" is shown"
+screenshot "$main" frmVantor
+
+# "Outro:" (in the directory frame at 75, 480) and then "..." beside the path box.
+click_twips "$main" $((75 + 150 + 90)) $((480 + 540 + 110))
+click_twips "$main" $((75 + 3885 + 250)) $((480 + 480 + 150))
+picker=$(wait_window "$picker_title")
+echo "window \"$picker_title\" is shown"
+screenshot "$picker" frmDiretorio
+
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT

@@ -37,16 +37,21 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const double seconds =
-                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            samples_[run.benchmark_name()].push_back(seconds * 1e9);
+            if (run.error_occurred) continue;
+            const double ns =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            if (run.run_type == Run::RT_Iteration) {
+                samples_[run.run_name.str()].push_back(ns);
+            } else if (run.aggregate_name == "median") {
+                reportedMedians_[run.run_name.str()] = ns;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // With --benchmark_report_aggregates_only only the aggregates arrive.
     Timings timings() const {
-        Timings result;
+        Timings result = reportedMedians_;
         for (auto [name, values] : samples_) {
             std::sort(values.begin(), values.end());
             result[name] = values[values.size() / 2];
@@ -56,6 +61,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> samples_;
+    Timings reportedMedians_;
 };
 
 Timings runBenchmarks(int argc, char** argv) {
@@ -150,8 +156,12 @@ void printRatioTable(const Timings& native, const Timings& portable) {
     std::printf("| Pair | OpenSSL native | OpenSSL portable (%s) |\n", kPortableCapabilities);
     std::printf("|---|---|---|\n");
     for (const auto& pair : ratioPairs()) {
-        std::printf("| %s | %s | %s |\n", pair.label.c_str(), formatRatio(native, pair).c_str(),
-                    formatRatio(portable, pair).c_str());
+        const std::string nativeRatio = formatRatio(native, pair);
+        const std::string portableRatio = formatRatio(portable, pair);
+        // A pair that the benchmark filter left out.
+        if (nativeRatio == "-" && portableRatio == "-") continue;
+        std::printf("| %s | %s | %s |\n", pair.label.c_str(), nativeRatio.c_str(),
+                    portableRatio.c_str());
     }
 }
 

@@ -127,11 +127,17 @@ void RijndaelCipher::expandKey(const std::uint8_t* key) {
 
     for (int k = 0; k < keyWords; ++k) scheduleWords[k] = loadBigEndian(key + 4 * k);
 
-    int placed = 0;
+    // Row and column of the next schedule word, kept as counters: dividing by the
+    // run-time column count costs more than the rest of the key set-up.
+    int placed = 0, row = 0, column = 0;
     for (int group = 0;; ++group) {
         for (int k = 0; k < keyWords && placed < total; ++k, ++placed) {
-            encRoundKeys[placed / columns][placed % columns] = scheduleWords[k];
-            decRoundKeys[rounds - placed / columns][placed % columns] = scheduleWords[k];
+            encRoundKeys[row][column] = scheduleWords[k];
+            decRoundKeys[rounds - row][column] = scheduleWords[k];
+            if (++column == columns) {
+                column = 0;
+                ++row;
+            }
         }
         if (placed == total) break;
         scheduleWords[0] ^= subWord(std::rotl(scheduleWords[keyWords - 1], 8)) ^

@@ -91,6 +91,17 @@ private slots:
         QVERIFY(box->calls.empty());
     }
 
+    void anotherDriveMovesTheListToItsRoot() {
+        const int atual = picker->unidade->currentIndex();
+        const int outra = atual == 0 ? 1 : 0;
+        if (picker->unidade->count() < 2) {
+            QSKIP("only one mounted file-system root");
+        }
+        picker->unidade->setCurrentIndex(outra);
+        QCOMPARE(picker->diretorio->path(), QDir::cleanPath(picker->unidade->itemText(outra)));
+        QVERIFY(box->calls.empty());
+    }
+
     void aDirectoryThatVanishedIsReportedAndTheListStays() {
         QListWidgetItem* entrada = item(picker->diretorio, a);
         QVERIFY(QDir(a).removeRecursively());

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -361,6 +362,11 @@ private slots:
 
     void layoutFollowsTheTwipBounds() {
         QCOMPARE(w->size(), QSize(vantor::twipsParaPixels(5145), vantor::twipsParaPixels(8040)));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(
+            !(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        const QRect tela = w->screen()->availableGeometry();
+        QVERIFY((w->geometry().center() - tela.center()).manhattanLength() <= 2);
         QCOMPARE(w->cmbProduto->geometry(), vantor::twips(2880, 75, 1680, 315));
         QCOMPARE(w->cmdOperacao[4]->geometry(), vantor::twips(250, 720, 4455, 360));
         QCOMPARE(w->cmdOperacao[4]->parentWidget(), w->Frame1);

@@ -67,6 +67,13 @@ T* criar(const QString& legenda, QWidget* container, bool negrito = false) {
     return controle;
 }
 
+// An etched horizontal rule, the decoration between groups of fields.
+void linha(QWidget* container, int left, int top, int width) {
+    auto* regua = new QFrame(container);
+    regua->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    regua->setGeometry(twips(left, top, width, 30));
+}
+
 QGroupBox* criarMoldura(const QString& legenda, QWidget* container, bool negrito = false) {
     auto* moldura = new QGroupBox(legenda, container);
     moldura->setFont(fonteSistema(negrito));
@@ -110,6 +117,7 @@ std::unique_ptr<FileSystemObject> frmVantor::criarFileSystem() {
 }
 
 void frmVantor::criarControles() {
+    linha(this, 0, 0, 5145);
     Label1 = criar<QLabel>(QStringLiteral("Identificação do Produto"), this, true);
     posicionar(Label1, 675, 120, 2235, 225);
     cmbProduto = criar<QComboBox>(this);
@@ -125,6 +133,7 @@ void frmVantor::criarControles() {
     posicionar(txtPath, 1005, 480, 2895, 285);
     cmdPath = criar<QPushButton>(QStringLiteral("..."), Frame2, true);
     posicionar(cmdPath, 3885, 480, 495, 300);
+    linha(Frame2, 60, 920, 4880);
     Label3 = criar<QLabel>(QStringLiteral("Nome Arquivo:"), Frame2);
     posicionar(Label3, 90, 1095, 1155, 195);
     txtNomeArquivo = criar<QLineEdit>(Frame2);
@@ -149,6 +158,7 @@ void frmVantor::criarControles() {
     posicionar(OptBanco[0], 2085, 210, 615, 255);
     OptBanco[1] = criar<QRadioButton>(QStringLiteral("Oracle"), Frame3);
     posicionar(OptBanco[1], 3240, 210, 855, 255);
+    linha(Frame3, 60, 530, 4880);
     chkStartLog = criar<QCheckBox>(QStringLiteral("Gerar Log"), Frame3);
     posicionar(chkStartLog, 3390, 660, 1005, 255);
 

@@ -57,6 +57,18 @@ TEST(HexCodec, EveryByteRoundTripsInBothModes) {
     }
 }
 
+// Characters outside the alphabet are not refused; they decode to the bytes
+// they always have (lower-case letters happen to work in mode 'A').
+TEST(HexCodec, ForeignCharactersDecodeAsTheyAlwaysHave) {
+    const HexCase cases[] = {{'A', {'a', 'a', 'G', '0'}}, {'E', {0x81, 0x81, 0x00, 0xFF}}};
+    const Bytes expected[] = {{0xAA, 0x00}, {0xEA, 0x9F}};
+    for (int i = 0; i < 2; ++i) {
+        Bytes out(2);
+        ASSERT_EQ(hex_decode(cases[i].text.data(), 4, out.data(), cases[i].mode), 0);
+        EXPECT_EQ(out, expected[i]) << cases[i].mode;
+    }
+}
+
 TEST(HexCodec, UnknownModeWritesNothing) {
     Bytes out(8, 0x55);
     EXPECT_EQ(hex_encode(kSample.data(), 3, out.data(), 'x'), -1);

@@ -16,12 +16,17 @@ constexpr std::uint32_t kTrailerLength = 9;
 constexpr std::uint32_t kFieldWidth = 4;
 constexpr std::int32_t kLargestField = 9999;
 
-// Fills dst[0, 2 * (m / 2)) with freshly seeded random hexadecimal characters.
+// Fills dst[0, 2 * (m / 2)) with freshly seeded random hexadecimal characters,
+// one draw per character pair.
 void fill_with_random_hex(unsigned char* dst, std::uint32_t m) {
+    constexpr std::uint32_t kChunk = 256;
+    unsigned char chunk[kChunk];
     seed_random();
-    for (std::uint32_t i = 0; i + 1 < m; i += 2) {
-        const auto byte = static_cast<unsigned char>(next_random());
-        hex_encode(&byte, 1, dst + i, 'A');
+    for (std::uint32_t done = 0, total = m / 2; done < total;) {
+        const std::uint32_t count = total - done < kChunk ? total - done : kChunk;
+        next_random_bytes(chunk, count);
+        hex_encode(chunk, static_cast<std::int32_t>(count), dst + 2 * done, 'A');
+        done += count;
     }
 }
 

@@ -27,7 +27,7 @@ QRNSECURITY_API int32_t make_crypt_key(char* out, uint16_t length, uint32_t type
 
     std::array<unsigned char, kLargestKey> key{};
     seed_random();
-    for (std::uint32_t i = 0; i < keyBytes; ++i) key[i] = static_cast<unsigned char>(next_random());
+    next_random_bytes(key.data(), keyBytes);
     hex_encode(key.data(), static_cast<std::int32_t>(keyBytes),
                reinterpret_cast<unsigned char*>(out), 'A');
     wipe(key.data(), key.size());

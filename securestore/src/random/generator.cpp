@@ -42,9 +42,24 @@ void seed_generator(std::uint32_t seed) {
     state = seed;
 }
 
+namespace {
+
+std::uint32_t step(std::uint32_t& current) {
+    current = current * kMultiplier + kIncrement;
+    return (current >> 16) & 0x7FFF;
+}
+
+}  // namespace
+
 std::uint32_t next_random() {
-    state = state * kMultiplier + kIncrement;
-    return (state >> 16) & 0x7FFF;
+    return step(state);
+}
+
+void next_random_bytes(unsigned char* out, std::size_t count) {
+    // A local copy: the thread-local state is costly to reach from a shared library.
+    std::uint32_t current = state;
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(step(current));
+    state = current;
 }
 
 }  // namespace qrn::store

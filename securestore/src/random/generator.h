@@ -4,6 +4,7 @@
 #ifndef QRN_STORE_GENERATOR_H
 #define QRN_STORE_GENERATOR_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qrn::store {
@@ -22,6 +23,9 @@ void seed_generator(std::uint32_t seed);
 
 // The next draw, 0 to 32767.
 std::uint32_t next_random();
+
+// The low 8 bits of the next count draws.
+void next_random_bytes(unsigned char* out, std::size_t count);
 
 }  // namespace qrn::store
 

@@ -51,7 +51,7 @@ function(qrn_add_fuzzers prefix)
   endforeach()
 endfunction()
 
-# qrn_add_bench(<target> SOURCES_DIR <dir> LIBS <libs...>)
+# qrn_add_bench(<target> LIBS <libs...>)
 # One Google Benchmark program from every bench/*.cpp of the calling folder.
 function(qrn_add_bench target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})

@@ -3,11 +3,12 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace qrn {
 namespace {
 
-std::uint32_t loadBe32(const std::uint8_t* p) {
+[[gnu::always_inline]] inline std::uint32_t loadBe32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, sizeof v);
     if constexpr (std::endian::native == std::endian::little) {
@@ -23,51 +24,62 @@ void storeBe32(std::uint8_t* p, std::uint32_t v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// The four groups of twenty steps differ in their boolean function and constant.
-struct Choose {
-    static constexpr std::uint32_t kConstant = 0x5A827999;
-    static std::uint32_t f(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+constexpr std::uint32_t kConstants[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
+
+// The boolean function of each group of twenty steps.
+template <int Step>
+[[gnu::always_inline]] inline std::uint32_t mix(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    if constexpr (Step < 20) {
         return d ^ (b & (c ^ d));
+    } else if constexpr (Step >= 40 && Step < 60) {
+        return (b & c) + (d & (b ^ c));  // majority; the two terms share no bit
+    } else {
+        return b ^ c ^ d;
     }
-};
+}
 
-struct Parity {
-    static constexpr std::uint32_t kConstant = 0x6ED9EBA1;
-    static std::uint32_t f(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
-};
-
-struct Majority {
-    static constexpr std::uint32_t kConstant = 0x8F1BBCDC;
-    static std::uint32_t f(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        return (b & c) | (d & (b | c));
+// The message schedule lives in a ring of sixteen words and is extended one
+// word per step, inside the unrolled steps: a separate expansion loop gets
+// vectorised by the compiler into overlapping loads that stall, and an SSE2
+// expansion measured no faster than this.
+template <int Step>
+[[gnu::always_inline]] inline std::uint32_t scheduleWord(std::uint32_t* w) {
+    if constexpr (Step >= 16) {
+        w[Step & 15] = std::rotl(
+            w[(Step - 3) & 15] ^ w[(Step - 8) & 15] ^ w[(Step - 14) & 15] ^ w[Step & 15], 1);
     }
-};
-
-struct LastParity {
-    static constexpr std::uint32_t kConstant = 0xCA62C1D6;
-    static std::uint32_t f(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
-};
+    return w[Step & 15];
+}
 
 // One step with the working variables renamed instead of moved: the caller
 // rotates the argument order.
-template <class Group>
-inline void step(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
-                 std::uint32_t& e, std::uint32_t w) {
-    e += std::rotl(a, 5) + Group::f(b, c, d) + Group::kConstant + w;
+template <int Step>
+[[gnu::always_inline]] inline void step(std::uint32_t a, std::uint32_t& b, std::uint32_t c,
+                                        std::uint32_t d, std::uint32_t& e, std::uint32_t* w) {
+    e += std::rotl(a, 5) + mix<Step>(b, c, d) + kConstants[Step / 20] + scheduleWord<Step>(w);
     b = std::rotl(b, 30);
 }
 
-template <class Group>
-inline void twentySteps(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d,
-                        std::uint32_t& e, const std::uint32_t* w) {
-#pragma GCC unroll 4
-    for (int i = 0; i < 20; i += 5) {
-        step<Group>(a, b, c, d, e, w[i]);
-        step<Group>(e, a, b, c, d, w[i + 1]);
-        step<Group>(d, e, a, b, c, w[i + 2]);
-        step<Group>(c, d, e, a, b, w[i + 3]);
-        step<Group>(b, c, d, e, a, w[i + 4]);
-    }
+template <int First>
+[[gnu::always_inline]] inline void fiveSteps(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c,
+                                             std::uint32_t& d, std::uint32_t& e, std::uint32_t* w) {
+    step<First>(a, b, c, d, e, w);
+    step<First + 1>(e, a, b, c, d, w);
+    step<First + 2>(d, e, a, b, c, w);
+    step<First + 3>(c, d, e, a, b, w);
+    step<First + 4>(b, c, d, e, a, w);
+}
+
+template <int... Fives>
+[[gnu::always_inline]] inline void allSteps(std::uint32_t* state, std::uint32_t* w,
+                                            std::integer_sequence<int, Fives...>) {
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+    (fiveSteps<5 * Fives>(a, b, c, d, e, w), ...);
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
 }
 
 const std::uint8_t kZeros[Sha1Digest::kBlockSize] = {};
@@ -76,6 +88,18 @@ constexpr char kUnknownReportType[] = "Error: Unknown report type!";
 
 // Longest report: twenty three-digit numbers and nineteen spaces.
 constexpr std::size_t kLongestReport = 20 * 3 + 19;
+
+// Built twice, for the baseline instruction set and for processors with
+// BMI2 and AVX2, whose rotate and and-not instructions save moves; the
+// loader picks the version once.
+__attribute__((target_clones("default", "arch=x86-64-v3"))) void compress(
+    std::uint32_t* state, const std::uint8_t* block) {
+    std::uint32_t w[16];
+    for (int t = 0; t < 16; ++t) {
+        w[t] = loadBe32(block + 4 * t);
+    }
+    allSteps(state, w, std::make_integer_sequence<int, 16>());
+}
 
 }  // namespace
 
@@ -90,24 +114,7 @@ void Sha1Digest::reset() {
 }
 
 void Sha1Digest::transform(const std::uint8_t* block) {
-    std::uint32_t w[80];
-    for (int t = 0; t < 16; ++t) {
-        w[t] = loadBe32(block + 4 * t);
-    }
-    for (int t = 16; t < 80; ++t) {
-        w[t] = std::rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
-    }
-
-    std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
-    twentySteps<Choose>(a, b, c, d, e, w);
-    twentySteps<Parity>(a, b, c, d, e, w + 20);
-    twentySteps<Majority>(a, b, c, d, e, w + 40);
-    twentySteps<LastParity>(a, b, c, d, e, w + 60);
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
-    state_[4] += e;
+    compress(state_, block);
 }
 
 void Sha1Digest::update(const std::uint8_t* data, std::uint32_t length) {

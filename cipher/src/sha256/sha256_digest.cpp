@@ -2,11 +2,12 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace qrn {
 namespace {
 
-std::uint32_t loadBe32(const std::uint8_t* p) {
+[[gnu::always_inline]] inline std::uint32_t loadBe32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, sizeof v);
     if constexpr (std::endian::native == std::endian::little) {
@@ -33,31 +34,88 @@ constexpr std::uint32_t kRoundConstants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-std::uint32_t bigSigma0(std::uint32_t x) {
+[[gnu::always_inline]] inline std::uint32_t bigSigma0(std::uint32_t x) {
     return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22);
 }
-std::uint32_t bigSigma1(std::uint32_t x) {
+[[gnu::always_inline]] inline std::uint32_t bigSigma1(std::uint32_t x) {
     return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25);
 }
-std::uint32_t smallSigma0(std::uint32_t x) {
+[[gnu::always_inline]] inline std::uint32_t smallSigma0(std::uint32_t x) {
     return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3);
 }
-std::uint32_t smallSigma1(std::uint32_t x) {
+[[gnu::always_inline]] inline std::uint32_t smallSigma1(std::uint32_t x) {
     return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10);
+}
+
+// The message schedule lives in a ring of sixteen words and is extended one
+// word per round, inside the unrolled rounds: a separate expansion loop gets
+// vectorised by the compiler into overlapping loads that stall.
+template <int Round>
+[[gnu::always_inline]] inline std::uint32_t scheduleWord(std::uint32_t* w) {
+    if constexpr (Round >= 16) {
+        w[Round & 15] += smallSigma1(w[(Round - 2) & 15]) + w[(Round - 7) & 15] +
+                         smallSigma0(w[(Round - 15) & 15]);
+    }
+    return w[Round & 15];
 }
 
 // One round with the working variables renamed instead of moved: the caller
 // rotates the argument order, so only d and h change.
-inline void round(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t& d,
-                  std::uint32_t e, std::uint32_t f, std::uint32_t g, std::uint32_t& h,
-                  std::uint32_t kw) {
-    const std::uint32_t t1 = h + bigSigma1(e) + (g ^ (e & (f ^ g))) + kw;
+template <int Round>
+[[gnu::always_inline]] inline void round(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                         std::uint32_t& d, std::uint32_t e, std::uint32_t f,
+                                         std::uint32_t g, std::uint32_t& h, std::uint32_t* w) {
+    const std::uint32_t t1 =
+        h + bigSigma1(e) + (g ^ (e & (f ^ g))) + kRoundConstants[Round] + scheduleWord<Round>(w);
     const std::uint32_t t2 = bigSigma0(a) + ((a & b) | (c & (a | b)));
     d += t1;
     h = t1 + t2;
 }
 
+template <int First>
+[[gnu::always_inline]] inline void eightRounds(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c,
+                                               std::uint32_t& d, std::uint32_t& e, std::uint32_t& f,
+                                               std::uint32_t& g, std::uint32_t& h,
+                                               std::uint32_t* w) {
+    round<First>(a, b, c, d, e, f, g, h, w);
+    round<First + 1>(h, a, b, c, d, e, f, g, w);
+    round<First + 2>(g, h, a, b, c, d, e, f, w);
+    round<First + 3>(f, g, h, a, b, c, d, e, w);
+    round<First + 4>(e, f, g, h, a, b, c, d, w);
+    round<First + 5>(d, e, f, g, h, a, b, c, w);
+    round<First + 6>(c, d, e, f, g, h, a, b, w);
+    round<First + 7>(b, c, d, e, f, g, h, a, w);
+}
+
+template <int... Eights>
+[[gnu::always_inline]] inline void allRounds(std::uint32_t* state, std::uint32_t* w,
+                                             std::integer_sequence<int, Eights...>) {
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+    (eightRounds<8 * Eights>(a, b, c, d, e, f, g, h, w), ...);
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+}
+
 constexpr std::uint8_t kPadding[2 * Sha256Digest::kBlockSize] = {0x80};
+
+// Built twice, for the baseline instruction set and for processors with
+// BMI2 and AVX2, whose rotate and and-not instructions save moves; the
+// loader picks the version once.
+__attribute__((target_clones("default", "arch=x86-64-v3"))) void compress(
+    std::uint32_t* state, const std::uint8_t* block) {
+    std::uint32_t w[16];
+    for (int t = 0; t < 16; ++t) {
+        w[t] = loadBe32(block + 4 * t);
+    }
+    allRounds(state, w, std::make_integer_sequence<int, 8>());
+}
 
 }  // namespace
 
@@ -76,35 +134,7 @@ void Sha256Digest::init() {
 }
 
 void Sha256Digest::transform(const std::uint8_t* block) {
-    std::uint32_t w[64];
-    for (int t = 0; t < 16; ++t) {
-        w[t] = loadBe32(block + 4 * t);
-    }
-    for (int t = 16; t < 64; ++t) {
-        w[t] = smallSigma1(w[t - 2]) + w[t - 7] + smallSigma0(w[t - 15]) + w[t - 16];
-    }
-
-    std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    std::uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
-#pragma GCC unroll 8
-    for (int t = 0; t < 64; t += 8) {
-        round(a, b, c, d, e, f, g, h, kRoundConstants[t] + w[t]);
-        round(h, a, b, c, d, e, f, g, kRoundConstants[t + 1] + w[t + 1]);
-        round(g, h, a, b, c, d, e, f, kRoundConstants[t + 2] + w[t + 2]);
-        round(f, g, h, a, b, c, d, e, kRoundConstants[t + 3] + w[t + 3]);
-        round(e, f, g, h, a, b, c, d, kRoundConstants[t + 4] + w[t + 4]);
-        round(d, e, f, g, h, a, b, c, kRoundConstants[t + 5] + w[t + 5]);
-        round(c, d, e, f, g, h, a, b, kRoundConstants[t + 6] + w[t + 6]);
-        round(b, c, d, e, f, g, h, a, kRoundConstants[t + 7] + w[t + 7]);
-    }
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
-    state_[4] += e;
-    state_[5] += f;
-    state_[6] += g;
-    state_[7] += h;
+    compress(state_, block);
 }
 
 void Sha256Digest::update(const std::uint8_t* data, std::uint32_t length) {

@@ -229,6 +229,17 @@ TEST_F(ProtectedFile, ReadRefusalsThatNeverTouchTheFile) {
     EXPECT_EQ(out, Bytes(64, 0x55));
 }
 
+// The code is checked before the path is looked at: a refused code reports the
+// refusal even where the file could not be opened at all.
+TEST_F(ProtectedFile, RefusedCodeComesBeforeAnyFileAccess) {
+    const std::string missing = dir_.file("missing/none.dat");
+    Bytes out(64, 0x55), text = text_of(16);
+    EXPECT_EQ(get_buff_file(missing.c_str(), out.data(), 64, wrongCode_.c_str()),
+              QRNSEC_READ_REFUSED);
+    EXPECT_EQ(write(missing, text, wrongCode_), QRNSEC_REFUSED);
+    EXPECT_EQ(write(missing, text, code_), QRNSEC_FILE_ERROR);
+}
+
 // Runs a write under a file-size limit that the new file exceeds: the kernel
 // refuses the write itself, even for root.
 std::int32_t write_with_size_limit(const std::string& path, Bytes text, const std::string& code) {
@@ -267,6 +278,15 @@ TEST_F(ProtectedFile, FailedWriteLeavesTheExistingFileByteIdentical) {
         {"text past the limit", [&] { return write(path, text_of(4976)); }, QRNSEC_BAD_ENVELOPE},
         {"short write", [&] { return write_with_size_limit(path, text_of(4096), code_); },
          QRNSEC_FILE_ERROR},
+        {"read-only directory, refused text",
+         [&] {
+             chmod(dir_.path().c_str(), 0555);
+             std::int32_t result = 0;
+             test::run_without_file_privileges([&] { result = write(path, text_of(15)); });
+             chmod(dir_.path().c_str(), 0700);
+             return result;
+         },
+         QRNSEC_REFUSED},
         {"directory and file not writable",
          [&] {
              chmod(path.c_str(), 0444);

@@ -43,10 +43,9 @@ std::int32_t build_file_image(const unsigned char* cipher, std::size_t length,
 
     std::memcpy(image.data(), kMagic, kMagicLength);
     const auto m = static_cast<std::uint32_t>(kEnvelopeFactor * n);
-    if (obfusc_data(source.data(), static_cast<std::uint32_t>(n), image.data() + kMagicLength, m) <
-        0)
-        return QRNSEC_BAD_ENVELOPE;
-    return QRNSEC_OK;
+    const std::int32_t scattered =
+        obfusc_data(source.data(), static_cast<std::uint32_t>(n), image.data() + kMagicLength, m);
+    return scattered < 0 ? QRNSEC_BAD_ENVELOPE : QRNSEC_OK;
 }
 
 std::int32_t write_protected(const char* path, unsigned char* data, std::int32_t length,
@@ -63,6 +62,8 @@ std::int32_t write_protected(const char* path, unsigned char* data, std::int32_t
     // Longer texts would overflow the trailer's count and could never be read back.
     if (length > QRNSEC_MAX_TEXT) return QRNSEC_BAD_ENVELOPE;
 
+    // Encrypted in a copy: the caller's buffer takes the cipher text only once
+    // the file is in place, so a failed write leaves it as it was.
     const auto size = static_cast<std::size_t>(length);
     SecretBuffer cipher(size);
     if (!cipher.valid()) return QRNSEC_OUT_OF_MEMORY;
@@ -88,6 +89,22 @@ std::int32_t unpack_envelope(const unsigned char* envelope, std::size_t size,
         deobfusc_data(envelope, static_cast<std::uint32_t>(size), source.data(),
                       static_cast<std::uint32_t>(source.size()));
     return gathered == QRNSEC_BAD_ENVELOPE ? QRNSEC_FILE_ERROR : gathered;
+}
+
+// Decodes and decrypts the cipher text behind the key text into data, which
+// is written only when the whole text is there.
+std::int32_t decrypt_source(const SecretBuffer& source, std::size_t length, unsigned char* data) {
+    SecretBuffer key(kKeyBufferSize);
+    SecretBuffer plain(length);
+    if (!key.valid() || !plain.valid()) return QRNSEC_OUT_OF_MEMORY;
+    std::memcpy(key.data(), source.data(), kKeyTextLength);
+    hex_decode(source.data() + kKeyTextLength, static_cast<std::int32_t>(2 * length), plain.data(),
+               'A');
+    if (AES_decrypt_data(plain.data(), static_cast<std::uint32_t>(length), key.data()) != 0)
+        return QRNSEC_READ_REFUSED;
+
+    std::memcpy(data, plain.data(), length);
+    return static_cast<std::int32_t>(length);
 }
 
 std::int32_t read_protected(const char* path, unsigned char* data, std::int32_t capacity,
@@ -119,17 +136,7 @@ std::int32_t read_protected(const char* path, unsigned char* data, std::int32_t 
     if (data == nullptr || capacity < 0 || length > static_cast<std::size_t>(capacity))
         return QRNSEC_CAPACITY;
 
-    SecretBuffer key(kKeyBufferSize);
-    SecretBuffer plain(length);
-    if (!key.valid() || !plain.valid()) return QRNSEC_OUT_OF_MEMORY;
-    std::memcpy(key.data(), source.data(), kKeyTextLength);
-    hex_decode(source.data() + kKeyTextLength, static_cast<std::int32_t>(2 * length), plain.data(),
-               'A');
-    if (AES_decrypt_data(plain.data(), static_cast<std::uint32_t>(length), key.data()) != 0)
-        return QRNSEC_READ_REFUSED;
-
-    std::memcpy(data, plain.data(), length);
-    return static_cast<std::int32_t>(length);
+    return decrypt_source(source, length, data);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Fuzzes the AES data entry points: the first 16 bytes are the key, held in a
+// block of exactly 16 bytes; the rest is the data, held in a block of exactly its
+// length. Encryption then decryption must restore the data; a length below 16 is
+// refused with the buffer untouched.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "qrncrypto.h"
+
+namespace {
+
+constexpr std::size_t kKeyLength = 16;
+constexpr std::size_t kBlock = 16;
+
+void require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+std::unique_ptr<unsigned char[]> exact_copy(const std::uint8_t* bytes, std::size_t length) {
+    auto copy = std::make_unique<unsigned char[]>(length);
+    if (length != 0) std::memcpy(copy.get(), bytes, length);
+    return copy;
+}
+
+void check_refused(const std::uint8_t* original, std::uint32_t length, const unsigned char* key) {
+    auto buffer = exact_copy(original, length);
+    require(AES_encrypt_data(buffer.get(), length, key) == -1, "short data is refused (encrypt)");
+    require(AES_decrypt_data(buffer.get(), length, key) == -1, "short data is refused (decrypt)");
+    require(length == 0 || std::memcmp(buffer.get(), original, length) == 0,
+            "refused data is untouched");
+}
+
+// The first block is enciphered by itself unless the overlapping last block
+// reaches into it, which it does only below 32 bytes.
+void check_first_block(const unsigned char* cipherText, const std::uint8_t* original,
+                       std::uint32_t length, const unsigned char* key) {
+    if (length < 2 * kBlock) return;
+    auto block = exact_copy(original, kBlock);
+    require(AES_encrypt_data(block.get(), kBlock, key) == 0, "one block encrypts");
+    require(std::memcmp(block.get(), cipherText, kBlock) == 0,
+            "the first block is enciphered by itself");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::uint8_t keyBytes[kKeyLength] = {};
+    std::memcpy(keyBytes, data, std::min(size, kKeyLength));
+    auto key = exact_copy(keyBytes, kKeyLength);
+
+    const std::uint8_t* original = data + std::min(size, kKeyLength);
+    const auto length = static_cast<std::uint32_t>(size - std::min(size, kKeyLength));
+    if (length < kBlock) {
+        check_refused(original, length, key.get());
+        return 0;
+    }
+
+    auto buffer = exact_copy(original, length);
+    require(AES_encrypt_data(buffer.get(), length, key.get()) == 0, "data encrypts");
+    check_first_block(buffer.get(), original, length, key.get());
+    require(AES_decrypt_data(buffer.get(), length, key.get()) == 0, "data decrypts");
+    require(std::memcmp(buffer.get(), original, length) == 0, "round trip restores the data");
+    return 0;
+}

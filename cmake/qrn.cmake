@@ -11,12 +11,23 @@ function(qrn_add_gtests prefix)
   endif()
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  # The shared test sources are compiled once, not once per test program.
+  set(support_lib)
+  if(support)
+    set(support_lib ${prefix}_test_support)
+    add_library(${support_lib} STATIC ${support})
+    target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} GTest::gtest)
+    target_compile_definitions(${support_lib} PUBLIC
+      QRN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      QRN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  endif()
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     set(target ${prefix}_${name})
-    add_executable(${target} ${src} ${support})
+    add_executable(${target} ${src})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${support_lib} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
       QRN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
       QRN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")

@@ -28,8 +28,14 @@ constexpr std::uint8_t gmul(std::uint8_t a, std::uint8_t b) {
 constexpr ByteTable makeSbox() {
     ByteTable box{};
     for (int x = 0; x < 256; ++x) {
+        // x^254 by square-and-multiply keeps the compile-time step count small
+        // enough for every compiler's constexpr limit.
         std::uint8_t inverse = 1;
-        for (int i = 0; i < 254; ++i) inverse = gmul(inverse, static_cast<std::uint8_t>(x));
+        std::uint8_t power = static_cast<std::uint8_t>(x);
+        for (int exponent = 254; exponent != 0; exponent >>= 1) {
+            if (exponent & 1) inverse = gmul(inverse, power);
+            power = gmul(power, power);
+        }
         box[x] = static_cast<std::uint8_t>(inverse ^ std::rotl(inverse, 1) ^ std::rotl(inverse, 2) ^
                                            std::rotl(inverse, 3) ^ std::rotl(inverse, 4) ^ 0x63);
     }

@@ -9,10 +9,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "core/AccessCodeBuilder.h"
 #include "core/ConfigRecord.h"
 #include "core/FileSystemObject.h"
 #include "core/MessageBox.h"
+#include "core/SecureStoreLibrary.h"
 
 class QCheckBox;
 class QComboBox;
@@ -80,6 +83,10 @@ public:
     QString storedPassword;
     bool fileLoaded = false;
     std::unique_ptr<FileSystemObject> fso;
+    // The protected-file store, bound by name at its first call, and the access codes that
+    // every call carries (tests replace either: another library name, another clock).
+    SecureStoreLibrary bibliotecaSegura;
+    AccessCodeBuilder codigoAcesso;
 
     // Controls.
     QLabel* Label1 = nullptr;
@@ -128,6 +135,11 @@ private:
     void mascarar(QLineEdit* campo, bool mascara);
     void selecionarTudo(QLineEdit* campo);
     std::unique_ptr<FileSystemObject> criarFileSystem();
+    void lerArquivoProtegido(const QString& caminho);
+    std::optional<QString> textoParaGravar(int produto, const QString& sUser,
+                                           const QString& strPass);
+    void gravarTexto(const QString& caminho, const QString& texto);
+    void sbFimGravacao();
 
     std::shared_ptr<MessageBox> mensagens_;
     FabricaFileSystem fabricaFileSystem_;

@@ -1,0 +1,121 @@
+// Time of one load and one save of a configuration file through the real window, with the
+// real store library and a message box that answers at once. The store's own write and read
+// of the same text are timed beside them, to show how much of each step is the window's.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "core/AccessCodeBuilder.h"
+#include "core/SecureStoreLibrary.h"
+#include "ui/frmVantor.h"
+
+namespace vantor {
+namespace {
+
+class CaixaSilenciosa : public MessageBox {
+public:
+    int show(const QString&, int, const QString&) override { return kYes; }
+};
+
+constexpr int kGuiPlm = 1;
+
+// A save resets the fields but keeps the window's mode: "&Cancelar" returns to idle first.
+void abrir(frmVantor& janela, const QString& pasta) {
+    if (janela.modoTela != 0) {
+        janela.cmdOperacao[2]->click();
+    }
+    janela.cmbProduto->setCurrentIndex(kGuiPlm);
+    janela.optDiretorio[1]->setChecked(true);
+    janela.txtPath->setText(pasta);
+    janela.cmdOperacao[0]->click();
+}
+
+// A GuiPLM file with both sections, as the window writes it; returns its path.
+QString prepararArquivo(frmVantor& janela, const QString& pasta) {
+    for (int conexao = 0; conexao < 2; ++conexao) {
+        abrir(janela, pasta);
+        janela.CmbBancoConexao->setCurrentIndex(conexao);
+        janela.txtDataSource->setText(QStringLiteral("servidor-%1").arg(conexao));
+        janela.cmdOperacao[1]->click();
+    }
+    return pasta + QStringLiteral("/wbn_config.wbn");
+}
+
+// The timed steps must really load the two sections, or the figures say nothing.
+bool carregouAsDuasSecoes(const frmVantor& janela) {
+    return janela.loadBuffer.contains(QStringLiteral("OPERACAO#")) &&
+           janela.loadBuffer.contains(QStringLiteral("HISTORICO#"));
+}
+
+void BM_CarregarPelaJanela(benchmark::State& state) {
+    QTemporaryDir pasta;
+    frmVantor janela(std::make_shared<CaixaSilenciosa>());
+    prepararArquivo(janela, pasta.path());
+    for (auto _ : state) {
+        abrir(janela, pasta.path());
+        state.PauseTiming();
+        if (!carregouAsDuasSecoes(janela)) {
+            state.SkipWithError("the file was not loaded");
+            break;
+        }
+        janela.cmdOperacao[2]->click();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CarregarPelaJanela)->Unit(benchmark::kMillisecond);
+
+void BM_SalvarPelaJanela(benchmark::State& state) {
+    QTemporaryDir pasta;
+    frmVantor janela(std::make_shared<CaixaSilenciosa>());
+    prepararArquivo(janela, pasta.path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        abrir(janela, pasta.path());
+        if (!carregouAsDuasSecoes(janela)) {
+            state.SkipWithError("the file was not loaded");
+            break;
+        }
+        janela.txtDataSource->setText(QStringLiteral("servidor-novo"));
+        state.ResumeTiming();
+        janela.cmdOperacao[1]->click();
+    }
+}
+BENCHMARK(BM_SalvarPelaJanela)->Unit(benchmark::kMillisecond);
+
+void BM_BibliotecaGravarELer(benchmark::State& state) {
+    QTemporaryDir pasta;
+    frmVantor janela(std::make_shared<CaixaSilenciosa>());
+    const QString caminho = prepararArquivo(janela, pasta.path());
+    SecureStoreLibrary biblioteca;
+    AccessCodeBuilder codigo;
+    QByteArray texto(frmVantor::kTamanhoBuffer, '\0');
+    const int tamanho = biblioteca.getBuffFile(caminho, texto, codigo.build());
+    texto.truncate(tamanho);
+    for (auto _ : state) {
+        QByteArray copia = texto;
+        benchmark::DoNotOptimize(biblioteca.setBuffFile(caminho, copia, codigo.build()));
+        QByteArray lido(frmVantor::kTamanhoBuffer, '\0');
+        benchmark::DoNotOptimize(biblioteca.getBuffFile(caminho, lido, codigo.build()));
+    }
+    state.counters["bytes"] = tamanho;
+}
+BENCHMARK(BM_BibliotecaGravarELer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantor
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -28,8 +28,9 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 wait_window() {
   local title=$1 id
   for _ in $(seq 1 200); do
-    id=$(xwininfo -root -children 2>/dev/null | grep -F "\"$title\":" | awk '{print $1}' | head -1)
-    if [[ -n "$id" ]] && xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+    id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1 }' || true)
+    id=${id%%$'\n'*}
+    if [[ -n "$id" ]] && xwininfo -id "$id" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; then
       echo "$id"
       return 0
     fi

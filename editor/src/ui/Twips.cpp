@@ -33,13 +33,23 @@ void posicionar(QWidget* widget, int left, int top) {
 }
 
 QFont fonteSistema(bool negrito) {
-    QFont fonte;
-    fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                       QStringLiteral("DejaVu Sans Condensed")});
-    fonte.setStyleHint(QFont::SansSerif);
-    fonte.setPointSizeF(kPontosFonte);
-    fonte.setWeight(negrito ? QFont::Bold : QFont::Normal);
-    return fonte;
+    // Built once: resolving the families against the installed fonts is the slow part.
+    static const QFont normal = [] {
+        QFont fonte;
+        fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                           QStringLiteral("DejaVu Sans Condensed")});
+        fonte.setStyleHint(QFont::SansSerif);
+        fonte.setPointSizeF(kPontosFonte);
+        // Set explicitly, so a control inside a bold frame does not inherit the bold.
+        fonte.setWeight(QFont::Normal);
+        return fonte;
+    }();
+    static const QFont negrita = [] {
+        QFont fonte = normal;
+        fonte.setWeight(QFont::Bold);
+        return fonte;
+    }();
+    return negrito ? negrita : normal;
 }
 
 void centralizar(QWidget* janela) {

@@ -1,5 +1,9 @@
 #include "sha256/sha256_digest.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -47,26 +51,108 @@ constexpr std::uint32_t kRoundConstants[64] = {
     return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10);
 }
 
-// The message schedule lives in a ring of sixteen words and is extended one
-// word per round, inside the unrolled rounds: a separate expansion loop gets
-// vectorised by the compiler into overlapping loads that stall.
-template <int Round>
-[[gnu::always_inline]] inline std::uint32_t scheduleWord(std::uint32_t* w) {
-    if constexpr (Round >= 16) {
-        w[Round & 15] += smallSigma1(w[(Round - 2) & 15]) + w[(Round - 7) & 15] +
-                         smallSigma0(w[(Round - 15) & 15]);
+// The message schedule with the round constants already added: word t is
+// W[t] + K[t]. Words are extended four at a time, sixteen rounds ahead of the
+// round that needs them. With SSE2 the vector work then overlaps the scalar
+// rounds, which leaves the integer units to the rounds alone.
+#if defined(__SSE2__)
+class Schedule {
+public:
+    [[gnu::always_inline]] explicit Schedule(const std::uint8_t* block) {
+        for (int i = 0; i < 4; ++i) {
+            ring_[i] =
+                byteSwap32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)));
+            store(4 * i, ring_[i]);
+        }
     }
-    return w[Round & 15];
-}
+
+    // Words First to First + 3. sigma1 of W[First - 2] and W[First - 1]
+    // gives lanes 0 and 1; lanes 2 and 3 need sigma1 of those two new words.
+    template <int First>
+    [[gnu::always_inline]] void extend() {
+        constexpr int kGroup = First / 4;
+        const __m128i minus16 = ring_[kGroup & 3];
+        const __m128i minus12 = ring_[(kGroup + 1) & 3];
+        const __m128i minus8 = ring_[(kGroup + 2) & 3];
+        const __m128i minus4 = ring_[(kGroup + 3) & 3];
+        const __m128i minus15 =
+            _mm_or_si128(_mm_srli_si128(minus16, 4), _mm_slli_si128(minus12, 12));
+        const __m128i minus7 = _mm_or_si128(_mm_srli_si128(minus8, 4), _mm_slli_si128(minus4, 12));
+        __m128i next = _mm_add_epi32(_mm_add_epi32(minus16, minus7), sigma0(minus15));
+        next = _mm_add_epi32(next, sigma1(_mm_srli_si128(minus4, 8)));
+        next = _mm_add_epi32(next, sigma1(_mm_slli_si128(next, 8)));
+        ring_[kGroup & 3] = next;
+        store(First, next);
+    }
+
+    std::uint32_t operator[](int t) const { return words_[t]; }
+
+private:
+    [[gnu::always_inline]] static __m128i byteSwap32(__m128i x) {
+        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+        return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+    }
+    [[gnu::always_inline]] static __m128i sigma0(__m128i x) {
+        return _mm_xor_si128(
+            _mm_xor_si128(_mm_xor_si128(_mm_srli_epi32(x, 7), _mm_slli_epi32(x, 25)),
+                          _mm_xor_si128(_mm_srli_epi32(x, 18), _mm_slli_epi32(x, 14))),
+            _mm_srli_epi32(x, 3));
+    }
+    [[gnu::always_inline]] static __m128i sigma1(__m128i x) {
+        return _mm_xor_si128(
+            _mm_xor_si128(_mm_xor_si128(_mm_srli_epi32(x, 17), _mm_slli_epi32(x, 15)),
+                          _mm_xor_si128(_mm_srli_epi32(x, 19), _mm_slli_epi32(x, 13))),
+            _mm_srli_epi32(x, 10));
+    }
+    [[gnu::always_inline]] void store(int first, __m128i w) {
+        const __m128i k =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRoundConstants + first));
+        _mm_store_si128(reinterpret_cast<__m128i*>(words_ + first), _mm_add_epi32(w, k));
+    }
+
+    __m128i ring_[4];  // the last sixteen words, four to a vector
+    alignas(16) std::uint32_t words_[64];
+};
+
+#else
+
+class Schedule {
+public:
+    [[gnu::always_inline]] explicit Schedule(const std::uint8_t* block) {
+        for (int t = 0; t < 16; ++t) {
+            ring_[t] = loadBe32(block + 4 * t);
+            words_[t] = ring_[t] + kRoundConstants[t];
+        }
+    }
+
+    template <int First>
+    [[gnu::always_inline]] void extend() {
+        for (int t = First; t < First + 4; ++t) {
+            ring_[t & 15] += smallSigma1(ring_[(t - 2) & 15]) + ring_[(t - 7) & 15] +
+                             smallSigma0(ring_[(t - 15) & 15]);
+            words_[t] = ring_[t & 15] + kRoundConstants[t];
+        }
+    }
+
+    std::uint32_t operator[](int t) const { return words_[t]; }
+
+private:
+    std::uint32_t ring_[16];  // the last sixteen words
+    std::uint32_t words_[64];
+};
+
+#endif
 
 // One round with the working variables renamed instead of moved: the caller
 // rotates the argument order, so only d and h change.
 template <int Round>
 [[gnu::always_inline]] inline void round(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                          std::uint32_t& d, std::uint32_t e, std::uint32_t f,
-                                         std::uint32_t g, std::uint32_t& h, std::uint32_t* w) {
-    const std::uint32_t t1 =
-        h + bigSigma1(e) + (g ^ (e & (f ^ g))) + kRoundConstants[Round] + scheduleWord<Round>(w);
+                                         std::uint32_t g, std::uint32_t& h, Schedule& w) {
+    if constexpr (Round % 4 == 0 && Round + 16 < 64) {
+        w.extend<Round + 16>();
+    }
+    const std::uint32_t t1 = h + bigSigma1(e) + (g ^ (e & (f ^ g))) + w[Round];
     const std::uint32_t t2 = bigSigma0(a) + ((a & b) | (c & (a | b)));
     d += t1;
     h = t1 + t2;
@@ -75,8 +161,7 @@ template <int Round>
 template <int First>
 [[gnu::always_inline]] inline void eightRounds(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c,
                                                std::uint32_t& d, std::uint32_t& e, std::uint32_t& f,
-                                               std::uint32_t& g, std::uint32_t& h,
-                                               std::uint32_t* w) {
+                                               std::uint32_t& g, std::uint32_t& h, Schedule& w) {
     round<First>(a, b, c, d, e, f, g, h, w);
     round<First + 1>(h, a, b, c, d, e, f, g, w);
     round<First + 2>(g, h, a, b, c, d, e, f, w);
@@ -88,7 +173,7 @@ template <int First>
 }
 
 template <int... Eights>
-[[gnu::always_inline]] inline void allRounds(std::uint32_t* state, std::uint32_t* w,
+[[gnu::always_inline]] inline void allRounds(std::uint32_t* state, Schedule& w,
                                              std::integer_sequence<int, Eights...>) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
@@ -110,10 +195,7 @@ constexpr std::uint8_t kPadding[2 * Sha256Digest::kBlockSize] = {0x80};
 // loader picks the version once.
 __attribute__((target_clones("default", "arch=x86-64-v3"))) void compress(
     std::uint32_t* state, const std::uint8_t* block) {
-    std::uint32_t w[16];
-    for (int t = 0; t < 16; ++t) {
-        w[t] = loadBe32(block + 4 * t);
-    }
+    Schedule w(block);
     allRounds(state, w, std::make_integer_sequence<int, 8>());
 }
 

@@ -181,6 +181,8 @@ TEST_F(Sha1DigestFile, EmptyFileFeedsNothing) {
     Sha1Digest sha;
     sha.update(bytesOf("abc"), 3);
     ASSERT_TRUE(sha.hashFile(write("empty.bin", "").c_str()));
+    // A device measures empty too, and must not be read without end.
+    ASSERT_TRUE(sha.hashFile("/dev/zero"));
     EXPECT_EQ(digestOf(sha), digestOf("abc"));
 }
 

@@ -1,5 +1,6 @@
 #include "sha1/sha1_digest.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -150,12 +151,20 @@ bool Sha1Digest::hashFile(const char* path) {
     if (file == nullptr) {
         return false;
     }
+    // Reading exactly the measured size keeps a device that never ends, or a
+    // file that grows meanwhile, from running on without bound.
+    bool complete = std::fseek(file, 0, SEEK_END) == 0;
+    long remaining = complete ? std::ftell(file) : -1;
+    complete = remaining >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     std::uint8_t piece[8000];
-    std::size_t got;
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) {
-        update(piece, static_cast<std::uint32_t>(got));
+    while (complete && remaining > 0) {
+        const std::size_t wanted = std::min<std::size_t>(sizeof piece, remaining);
+        complete = std::fread(piece, 1, wanted, file) == wanted;
+        if (complete) {
+            update(piece, static_cast<std::uint32_t>(wanted));
+            remaining -= static_cast<long>(wanted);
+        }
     }
-    const bool complete = std::ferror(file) == 0;
     std::fclose(file);
     return complete;
 }

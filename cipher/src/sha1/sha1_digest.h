@@ -24,8 +24,9 @@ public:
 
     void update(const std::uint8_t* data, std::uint32_t length);
 
-    // Feeds the whole file. False, with nothing fed, for a null path or a file
-    // that cannot be opened; false also when reading fails part way.
+    // Feeds the whole file, as long as it measured when opened. False, with
+    // nothing fed, for a null path or a file that cannot be opened or
+    // measured; false also when reading stops short, after feeding what was read.
     bool hashFile(const char* path);
 
     // Pads the message and stores the digest, then wipes the running state:

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/ConfigWriter.h"
+#include "core/RuntimeError.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/Twips.h"
 #include "ui/frmDiretorio.h"
@@ -176,6 +177,27 @@ private slots:
         QCOMPARE(box->calls[0].caption, QStringLiteral("Atenção"));
         QCOMPARE(w->modoTela, 0);
         QCOMPARE(w->txtDataSource->text(), QStringLiteral("x"));
+    }
+
+    void aFailureInsideAnOperationIsReportedByItsButton() {
+        // A file system whose drive is not ready: the load fails at its first question.
+        class SemDisco : public vantor::FileSystemObject {
+        public:
+            bool FileExists(const QString&) override {
+                throw vantor::RuntimeError(71, QStringLiteral("Disco não está pronto"));
+            }
+        };
+        w->setFabricaFileSystem([] { return std::make_unique<SemDisco>(); });
+        abrir(0);
+        QCOMPARE(box->calls.size(), size_t{1});
+        QCOMPARE(box->calls[0].text,
+                 QStringLiteral("Ocorreu o seguinte erro ao realizar operação.\r\rErro (71): "
+                                "Disco não está pronto"));
+        QCOMPARE(box->calls[0].style, 16);
+        QCOMPARE(box->calls[0].caption, QStringLiteral("Erro"));
+        QVERIFY(!w->fileLoaded);
+        QVERIFY(!w->fso);
+        QCOMPARE(w->modoTela, 3);
     }
 
     void accessKeyAltOClicksOk() {

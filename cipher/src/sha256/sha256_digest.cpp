@@ -191,7 +191,7 @@ template <int... Eights>
 constexpr std::uint8_t kPadding[2 * Sha256Digest::kBlockSize] = {0x80};
 
 // Built twice, for the baseline instruction set and for processors with
-// BMI2 and AVX2, whose rotate and and-not instructions save moves; the
+// BMI2 and AVX2, whose three-operand rotates save register copies; the
 // loader picks the version once.
 __attribute__((target_clones("default", "arch=x86-64-v3"))) void compress(
     std::uint32_t* state, const std::uint8_t* block) {

@@ -438,15 +438,34 @@ void ArquivoTest::resultadosDaBiblioteca() {
     }
 }
 
+// A code built for a day whose check digit differs, as one built just before midnight and
+// checked just after it: the save reports the store's -1, the load shows suggested values.
 void ArquivoTest::codigoDeAcessoDeOutroDia() {
-    Janela j;
     const std::time_t outroDia = outroDiaComOutroDigito();
+    const QString alvo = caminho(QStringLiteral("parambdxkq.dat"));
+    Janela j;
     j.w.codigoAcesso.setClock([outroDia] { return outroDia; });
     j.abrir(0, pasta());
     j.salvar();
     QCOMPARE(j.ultimaMensagem(),
              QStringLiteral("Erro ao escrever o arquivo: 52103-Erro Interno da DLL (-1)"));
-    QVERIFY(!QFile::exists(caminho(QStringLiteral("parambdxkq.dat"))));
+    QVERIFY(!QFile::exists(alvo));
+
+    Janela hoje;
+    hoje.abrir(0, pasta());
+    hoje.w.txtDataSource->setText(QStringLiteral("gravado hoje"));
+    hoje.salvar();
+    QCOMPARE(hoje.ultimaMensagem(), kSalvo);
+    const QByteArray protegido = conteudo(alvo);
+
+    Janela k;
+    k.w.codigoAcesso.setClock([outroDia] { return outroDia; });
+    k.abrir(0, pasta());
+    QVERIFY(k.caixa->calls.empty());
+    QVERIFY(k.w.fileLoaded);
+    QCOMPARE(k.w.painelStatus(1), QStringLiteral("Paramêtros Sugeridos!"));
+    QCOMPARE(k.w.txtDataSource->text(), QStringLiteral("Servidor Banco"));
+    QCOMPARE(conteudo(alvo), protegido);
 }
 
 void ArquivoTest::bibliotecaAusente_data() {

@@ -31,9 +31,10 @@ Bytes finish(Sha256Digest& sha) {
 }
 
 // Lengths around the padding boundaries (55/56 bytes: the bit count still fits
-// or needs a second block; 63/64/65: a full buffer) and some longer ones.
-const std::size_t kLengths[] = {0,   1,   3,   55,  56,  57,   63,   64,   65,   119,
-                                120, 127, 128, 129, 500, 1000, 4095, 8000, 8001, 70001};
+// or needs a second block; 63/64/65: a full buffer), and runs of whole blocks of
+// odd and even count, which the compression takes several at a time.
+const std::size_t kLengths[] = {0,   1,   3,   55,  56,  57,   63,   64,   65,   119,  120,  127,
+                                128, 129, 192, 256, 500, 1000, 1024, 4095, 8000, 8001, 70001};
 
 TEST(Sha256DigestVsOpenssl, WholeAndPiecewiseMessages) {
     std::mt19937 rng(1802);

@@ -1,5 +1,9 @@
 #include "sha1/sha1_digest.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -27,6 +31,79 @@ void storeBe32(std::uint8_t* p, std::uint32_t v) {
 
 constexpr std::uint32_t kConstants[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 
+// The message schedule of one block with each group's constant already
+// added: word t is W[t] + K[t / 20]. It is built in twenty pieces of four
+// words, so that the next block's schedule can be built a piece every four
+// steps of the current block: with SSE2 the vector work then runs beside the
+// scalar steps, off their dependency chain, and each word is stored long
+// before a step loads it.
+class Schedule {
+public:
+    static constexpr int kPieces = 20;
+
+    template <int Piece>
+    [[gnu::always_inline]] void build(const std::uint8_t* block) {
+        constexpr int kFirst = 4 * Piece;
+#if defined(__SSE2__)
+        if constexpr (Piece < 4) {
+            ring_[Piece] =
+                byteSwap32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * Piece)));
+        } else {
+            // Lane 3 needs W[kFirst], computed in lane 0 of the same vector: it
+            // is left out at first and folded in afterwards, as ROTL1(W[kFirst])
+            // is ROTL2 of lane 0's sum.
+            const __m128i minus16 = ring_[Piece & 3];
+            const __m128i minus12 = ring_[(Piece + 1) & 3];
+            const __m128i minus14 = _mm_castpd_si128(
+                _mm_shuffle_pd(_mm_castsi128_pd(minus16), _mm_castsi128_pd(minus12), 1));
+            const __m128i sum = _mm_xor_si128(
+                _mm_xor_si128(minus16, minus14),
+                _mm_xor_si128(ring_[(Piece + 2) & 3], _mm_srli_si128(ring_[(Piece + 3) & 3], 4)));
+            ring_[Piece & 3] =
+                _mm_xor_si128(rotateLeft(sum, 1), rotateLeft(_mm_slli_si128(sum, 12), 2));
+        }
+        const __m128i k = _mm_set1_epi32(static_cast<int>(kConstants[kFirst / 20]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(words_ + kFirst),
+                        _mm_add_epi32(ring_[Piece & 3], k));
+#else
+        for (int t = kFirst; t < kFirst + 4; ++t) {
+            ring_[t & 15] = t < 16 ? loadBe32(block + 4 * t)
+                                   : std::rotl(ring_[(t - 3) & 15] ^ ring_[(t - 8) & 15] ^
+                                                   ring_[(t - 14) & 15] ^ ring_[t & 15],
+                                               1);
+            words_[t] = ring_[t & 15] + kConstants[t / 20];
+        }
+#endif
+    }
+
+    template <int... Pieces>
+    [[gnu::always_inline]] void buildAll(const std::uint8_t* block,
+                                         std::integer_sequence<int, Pieces...>) {
+        (build<Pieces>(block), ...);
+    }
+
+    std::uint32_t operator[](int t) const {
+        return words_[t];
+    }
+
+private:
+#if defined(__SSE2__)
+    [[gnu::always_inline]] static __m128i rotateLeft(__m128i x, int n) {
+        return _mm_or_si128(_mm_slli_epi32(x, n), _mm_srli_epi32(x, 32 - n));
+    }
+
+    [[gnu::always_inline]] static __m128i byteSwap32(__m128i x) {
+        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+        return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+    }
+
+    __m128i ring_[4];  // the last sixteen words, four to a vector
+#else
+    std::uint32_t ring_[16];  // the last sixteen words
+#endif
+    alignas(16) std::uint32_t words_[80];
+};
+
 // The boolean function of each group of twenty steps.
 template <int Step>
 [[gnu::always_inline]] inline std::uint32_t mix(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -39,43 +116,40 @@ template <int Step>
     }
 }
 
-// The message schedule lives in a ring of sixteen words and is extended one
-// word per step, inside the unrolled steps: a separate expansion loop gets
-// vectorised by the compiler into overlapping loads that stall, and an SSE2
-// expansion measured no faster than this.
-template <int Step>
-[[gnu::always_inline]] inline std::uint32_t scheduleWord(std::uint32_t* w) {
-    if constexpr (Step >= 16) {
-        w[Step & 15] = std::rotl(
-            w[(Step - 3) & 15] ^ w[(Step - 8) & 15] ^ w[(Step - 14) & 15] ^ w[Step & 15], 1);
-    }
-    return w[Step & 15];
-}
-
 // One step with the working variables renamed instead of moved: the caller
-// rotates the argument order.
+// rotates the argument order. Every fourth step also builds a piece of the
+// next block's schedule, when there is a next block.
 template <int Step>
 [[gnu::always_inline]] inline void step(std::uint32_t a, std::uint32_t& b, std::uint32_t c,
-                                        std::uint32_t d, std::uint32_t& e, std::uint32_t* w) {
-    e += std::rotl(a, 5) + mix<Step>(b, c, d) + kConstants[Step / 20] + scheduleWord<Step>(w);
+                                        std::uint32_t d, std::uint32_t& e, const Schedule& schedule,
+                                        Schedule& next, const std::uint8_t* nextBlock) {
+    if constexpr (Step % 4 == 0) {
+        if (nextBlock != nullptr) {
+            next.build<Step / 4>(nextBlock);
+        }
+    }
+    e += std::rotl(a, 5) + mix<Step>(b, c, d) + schedule[Step];
     b = std::rotl(b, 30);
 }
 
 template <int First>
 [[gnu::always_inline]] inline void fiveSteps(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c,
-                                             std::uint32_t& d, std::uint32_t& e, std::uint32_t* w) {
-    step<First>(a, b, c, d, e, w);
-    step<First + 1>(e, a, b, c, d, w);
-    step<First + 2>(d, e, a, b, c, w);
-    step<First + 3>(c, d, e, a, b, w);
-    step<First + 4>(b, c, d, e, a, w);
+                                             std::uint32_t& d, std::uint32_t& e,
+                                             const Schedule& schedule, Schedule& next,
+                                             const std::uint8_t* nextBlock) {
+    step<First>(a, b, c, d, e, schedule, next, nextBlock);
+    step<First + 1>(e, a, b, c, d, schedule, next, nextBlock);
+    step<First + 2>(d, e, a, b, c, schedule, next, nextBlock);
+    step<First + 3>(c, d, e, a, b, schedule, next, nextBlock);
+    step<First + 4>(b, c, d, e, a, schedule, next, nextBlock);
 }
 
 template <int... Fives>
-[[gnu::always_inline]] inline void allSteps(std::uint32_t* state, std::uint32_t* w,
+[[gnu::always_inline]] inline void allSteps(std::uint32_t* state, const Schedule& schedule,
+                                            Schedule& next, const std::uint8_t* nextBlock,
                                             std::integer_sequence<int, Fives...>) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-    (fiveSteps<5 * Fives>(a, b, c, d, e, w), ...);
+    (fiveSteps<5 * Fives>(a, b, c, d, e, schedule, next, nextBlock), ...);
     state[0] += a;
     state[1] += b;
     state[2] += c;
@@ -90,16 +164,25 @@ constexpr char kUnknownReportType[] = "Error: Unknown report type!";
 // Longest report: twenty three-digit numbers and nineteen spaces.
 constexpr std::size_t kLongestReport = 20 * 3 + 19;
 
-// Built twice, for the baseline instruction set and for processors with
-// BMI2 and AVX2, whose three-operand rotates save register copies; the
-// loader picks the version once.
+// Compresses count consecutive blocks. The two schedules are separate
+// variables, not an array indexed by block, so the compiler keeps the one
+// being built in registers: indexed, the same code ran a third slower. Built
+// twice, for the baseline instruction set and for processors with BMI2 and
+// AVX2, whose three-operand rotates save register copies; the loader picks
+// the version once.
 __attribute__((target_clones("default", "arch=x86-64-v3"))) void compress(
-    std::uint32_t* state, const std::uint8_t* block) {
-    std::uint32_t w[16];
-    for (int t = 0; t < 16; ++t) {
-        w[t] = loadBe32(block + 4 * t);
+    std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
+    Schedule even, odd;
+    even.buildAll(blocks, std::make_integer_sequence<int, Schedule::kPieces>());
+    for (std::size_t i = 0; i < count; i += 2) {
+        const std::uint8_t* second = i + 1 < count ? blocks + 64 * (i + 1) : nullptr;
+        allSteps(state, even, odd, second, std::make_integer_sequence<int, 16>());
+        if (second == nullptr) {
+            break;
+        }
+        const std::uint8_t* third = i + 2 < count ? blocks + 64 * (i + 2) : nullptr;
+        allSteps(state, odd, even, third, std::make_integer_sequence<int, 16>());
     }
-    allSteps(state, w, std::make_integer_sequence<int, 16>());
 }
 
 }  // namespace
@@ -115,7 +198,7 @@ void Sha1Digest::reset() {
 }
 
 void Sha1Digest::transform(const std::uint8_t* block) {
-    compress(state_, block);
+    compress(state_, block, 1);
 }
 
 void Sha1Digest::update(const std::uint8_t* data, std::uint32_t length) {
@@ -135,8 +218,10 @@ void Sha1Digest::update(const std::uint8_t* data, std::uint32_t length) {
         done = kBlockSize - used;
         std::memcpy(buffer_ + used, data, done);
         transform(buffer_);
-        for (; length - done >= kBlockSize; done += kBlockSize) {
-            transform(data + done);
+        const std::uint32_t blocks = (length - done) / kBlockSize;
+        if (blocks > 0) {
+            compress(state_, data + done, blocks);
+            done += blocks * kBlockSize;
         }
         used = 0;
     }

@@ -3,7 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "core/RuntimeError.h"

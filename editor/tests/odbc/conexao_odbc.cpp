@@ -6,6 +6,7 @@
 //   sqlserver-pg  psqlODBC as "SQLOLEDB": the SQL Server query reaches PostgreSQL;
 //   freetds       FreeTDS as "SQLOLEDB" with nothing listening.
 // The server's address and login come from the file named by VANTOR_PG_STATE.
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -49,8 +50,19 @@ Servidor lerServidor() {
     return servidor;
 }
 
+// Records whether the busy cursor of the attempt was still on when the answer showed.
+class CaixaComCursor : public test::ScriptedMessageBox {
+public:
+    int show(const QString& text, int style, const QString& caption) override {
+        cursorOcupado = cursorOcupado || QApplication::overrideCursor() != nullptr;
+        return ScriptedMessageBox::show(text, style, caption);
+    }
+
+    bool cursorOcupado = false;
+};
+
 struct Janela {
-    Janela() : caixa(std::make_shared<test::ScriptedMessageBox>()), w(caixa) {}
+    Janela() : caixa(std::make_shared<CaixaComCursor>()), w(caixa) {}
 
     // Opens the product's (missing) file, so the window shows suggested values.
     void abrir(int produto, const QString& pasta) {
@@ -79,13 +91,15 @@ struct Janela {
     test::ScriptedMessageBox::Call testar() {
         const size_t antes = caixa->calls.size();
         w.cmdOperacao[4]->click();
-        if (caixa->calls.size() != antes + 1) {
-            return {QStringLiteral("no single message"), -1, QString()};
+        if (caixa->calls.size() != antes + 1 || caixa->cursorOcupado ||
+            QApplication::overrideCursor()) {
+            return {QStringLiteral("no single message, or the busy cursor stayed on"), -1,
+                    QString()};
         }
         return caixa->calls.back();
     }
 
-    std::shared_ptr<test::ScriptedMessageBox> caixa;
+    std::shared_ptr<CaixaComCursor> caixa;
     frmVantor w;
 };
 

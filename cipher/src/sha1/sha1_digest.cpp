@@ -13,6 +13,14 @@
 namespace qrn {
 namespace {
 
+void storeBe32(std::uint8_t* p, std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        v = __builtin_bswap32(v);
+    }
+    std::memcpy(p, &v, sizeof v);
+}
+
+#if !defined(__SSE2__)
 [[gnu::always_inline]] inline std::uint32_t loadBe32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, sizeof v);
@@ -21,13 +29,7 @@ namespace {
     }
     return v;
 }
-
-void storeBe32(std::uint8_t* p, std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    std::memcpy(p, &v, sizeof v);
-}
+#endif
 
 constexpr std::uint32_t kConstants[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 

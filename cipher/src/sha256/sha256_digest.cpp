@@ -11,15 +11,6 @@
 namespace qrn {
 namespace {
 
-[[gnu::always_inline]] inline std::uint32_t loadBe32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    return v;
-}
-
 void storeBe32(std::uint8_t* p, std::uint32_t v) {
     if constexpr (std::endian::native == std::endian::little) {
         v = __builtin_bswap32(v);
@@ -44,13 +35,6 @@ constexpr std::uint32_t kRoundConstants[64] = {
 [[gnu::always_inline]] inline std::uint32_t bigSigma1(std::uint32_t x) {
     return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25);
 }
-[[gnu::always_inline]] inline std::uint32_t smallSigma0(std::uint32_t x) {
-    return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3);
-}
-[[gnu::always_inline]] inline std::uint32_t smallSigma1(std::uint32_t x) {
-    return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10);
-}
-
 // The message schedule with the round constants already added: word t is
 // W[t] + K[t]. Words are extended four at a time, sixteen rounds ahead of the
 // round that needs them. With SSE2 the vector work then overlaps the scalar
@@ -115,6 +99,22 @@ private:
 };
 
 #else
+
+[[gnu::always_inline]] inline std::uint32_t loadBe32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) {
+        v = __builtin_bswap32(v);
+    }
+    return v;
+}
+
+[[gnu::always_inline]] inline std::uint32_t smallSigma0(std::uint32_t x) {
+    return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3);
+}
+[[gnu::always_inline]] inline std::uint32_t smallSigma1(std::uint32_t x) {
+    return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10);
+}
 
 class Schedule {
 public:

@@ -172,7 +172,9 @@ constexpr std::size_t kLongestReport = 20 * 3 + 19;
 // twice, for the baseline instruction set and for processors with BMI2 and
 // AVX2, whose three-operand rotates save register copies; the loader picks
 // the version once.
-__attribute__((target_clones("default", "arch=x86-64-v3"))) void compress(
+// Named after its digest: clang gives a clone's load-time resolver a global name
+// built from the function name alone, so two files' clones must not share one.
+__attribute__((target_clones("default", "arch=x86-64-v3"))) void sha1Compress(
     std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
     Schedule even, odd;
     even.buildAll(blocks, std::make_integer_sequence<int, Schedule::kPieces>());
@@ -200,7 +202,7 @@ void Sha1Digest::reset() {
 }
 
 void Sha1Digest::transform(const std::uint8_t* block) {
-    compress(state_, block, 1);
+    sha1Compress(state_, block, 1);
 }
 
 void Sha1Digest::update(const std::uint8_t* data, std::uint32_t length) {
@@ -222,7 +224,7 @@ void Sha1Digest::update(const std::uint8_t* data, std::uint32_t length) {
         transform(buffer_);
         const std::uint32_t blocks = (length - done) / kBlockSize;
         if (blocks > 0) {
-            compress(state_, data + done, blocks);
+            sha1Compress(state_, data + done, blocks);
             done += blocks * kBlockSize;
         }
         used = 0;

@@ -193,7 +193,9 @@ constexpr std::uint8_t kPadding[2 * Sha256Digest::kBlockSize] = {0x80};
 // Built twice, for the baseline instruction set and for processors with
 // BMI2 and AVX2, whose three-operand rotates save register copies; the
 // loader picks the version once.
-__attribute__((target_clones("default", "arch=x86-64-v3"))) void compress(
+// Named after its digest: clang gives a clone's load-time resolver a global name
+// built from the function name alone, so two files' clones must not share one.
+__attribute__((target_clones("default", "arch=x86-64-v3"))) void sha256Compress(
     std::uint32_t* state, const std::uint8_t* block) {
     Schedule w(block);
     allRounds(state, w, std::make_integer_sequence<int, 8>());
@@ -216,7 +218,7 @@ void Sha256Digest::init() {
 }
 
 void Sha256Digest::transform(const std::uint8_t* block) {
-    compress(state_, block);
+    sha256Compress(state_, block);
 }
 
 void Sha256Digest::update(const std::uint8_t* data, std::uint32_t length) {

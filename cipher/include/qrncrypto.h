@@ -20,8 +20,10 @@
  * cipher text is exactly as long as the plain text. The first 16 bytes of key
  * are the AES key. Returns 0, or -1 (buffer untouched) for a length below 16 or
  * a null pointer. */
-QRNCRYPTO_API int32_t AES_encrypt_data(unsigned char* data, uint32_t length, const unsigned char* key);
-QRNCRYPTO_API int32_t AES_decrypt_data(unsigned char* data, uint32_t length, const unsigned char* key);
+QRNCRYPTO_API int32_t AES_encrypt_data(unsigned char* data, uint32_t length,
+                                       const unsigned char* key);
+QRNCRYPTO_API int32_t AES_decrypt_data(unsigned char* data, uint32_t length,
+                                       const unsigned char* key);
 
 /* Buffer cipher for outside callers: DES, triple DES, AES-128 CBC and IDEA over a
  * byte buffer, chosen by a cipher type:
@@ -33,10 +35,10 @@ QRNCRYPTO_API int32_t AES_decrypt_data(unsigned char* data, uint32_t length, con
  * The input is padded with zero bytes to a multiple of the unit, and a key text
  * shorter than a multiple of the unit is padded with QRN_FILLER_BYTE. */
 #define QRN_BUFFER_OK 0
-#define QRN_BUFFER_NO_ROOM 11      /* capacity below the padded length */
-#define QRN_BUFFER_NO_MEMORY 14    /* no memory for a working copy */
+#define QRN_BUFFER_NO_ROOM 11       /* capacity below the padded length */
+#define QRN_BUFFER_NO_MEMORY 14     /* no memory for a working copy */
 #define QRN_BUFFER_UNSUPPORTED (-1) /* cipher type 8 or above, or a null argument */
-#define QRN_BUFFER_NO_OUTPUT (-2)  /* the wrappers could not allocate the output */
+#define QRN_BUFFER_NO_OUTPUT (-2)   /* the wrappers could not allocate the output */
 
 /* Processes *input_length bytes of input into output (which may be the input
  * buffer) and writes the status into *status. On success the output receives the
@@ -58,8 +60,8 @@ QRNCRYPTO_API void des_encrypt_bit_field(const unsigned char* input, const uint1
  * buffer cipher's status; -2 (output slot null) when the output cannot be
  * allocated; 0 with nothing done when input, key, output or output_length is
  * null. */
-QRNCRYPTO_API int32_t CriptografarBuffer(const unsigned char* input, int32_t input_length, char* key,
-                                         unsigned char** output, uint16_t* output_length,
+QRNCRYPTO_API int32_t CriptografarBuffer(const unsigned char* input, int32_t input_length,
+                                         char* key, unsigned char** output, uint16_t* output_length,
                                          int32_t cipher_type);
 QRNCRYPTO_API int32_t DecriptografarBuffer(const unsigned char* input, int32_t input_length,
                                            char* key, unsigned char** output,

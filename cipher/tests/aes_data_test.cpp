@@ -1,8 +1,8 @@
 // AES_encrypt_data / AES_decrypt_data against OpenSSL's AES-128-ECB, with the
 // overlapped tail block modelled from OpenSSL's single-block operation.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -10,27 +10,18 @@
 #include <vector>
 
 #include "qrncrypto.h"
+#include "support/openssl_oracle.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using qrn::test::Bytes;
+using qrn::test::randomBytes;
 
-Bytes randomBytes(std::mt19937& rng, std::size_t count) {
-    Bytes bytes(count);
-    for (auto& b : bytes) b = static_cast<unsigned char>(rng());
-    return bytes;
-}
-
-// AES-128-ECB over whole blocks, without padding.
+// AES-128-ECB over whole blocks, in place.
 void opensslEcb(unsigned char* data, int length, const unsigned char* key) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ASSERT_NE(ctx, nullptr);
-    ASSERT_EQ(EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr), 1);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    int written = 0;
-    ASSERT_EQ(EVP_EncryptUpdate(ctx, data, &written, data, length), 1);
-    ASSERT_EQ(written, length);
-    EVP_CIPHER_CTX_free(ctx);
+    const Bytes out = qrn::test::opensslCipher("AES-128-ECB", true, {key, 16}, {},
+                                               {data, static_cast<std::size_t>(length)});
+    std::copy(out.begin(), out.end(), data);
 }
 
 // The expected cipher text: ECB over the whole blocks, then, when bytes are

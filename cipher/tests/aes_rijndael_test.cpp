@@ -5,51 +5,30 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "aes/rijndael.h"
+#include "support/known_answers.h"
 
 namespace {
 
 using qrn::RijndaelCipher;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes fromHex(const std::string& hex) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
-Bytes randomBytes(std::mt19937& rng, std::size_t count) {
-    Bytes bytes(count);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-    return bytes;
-}
+using qrn::test::Bytes;
+using qrn::test::randomBytes;
 
 struct KnownAnswer {
     Bytes key, plain, cipher;
 };
 
-std::vector<KnownAnswer> readKnownAnswers(const std::string& name) {
-    std::ifstream file(std::string(QRN_TEST_DATA_DIR) + "/" + name);
+std::vector<KnownAnswer> readFips197() {
     std::vector<KnownAnswer> answers;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string key, plain, cipher;
-        fields >> key >> plain >> cipher;
-        answers.push_back({fromHex(key), fromHex(plain), fromHex(cipher)});
-    }
+    for (const auto& record : qrn::test::readRecords("aes_fips197.txt", {"key", "plain", "cipher"}))
+        answers.push_back({record.hex("key"), record.hex("plain"), record.hex("cipher")});
     return answers;
 }
 
@@ -58,7 +37,7 @@ int size(const Bytes& bytes) {
 }
 
 TEST(RijndaelCipher, Fips197KnownAnswers) {
-    const auto answers = readKnownAnswers("aes_fips197.txt");
+    const auto answers = readFips197();
     ASSERT_EQ(answers.size(), 4u);
     for (const auto& kat : answers) {
         SCOPED_TRACE(kat.key.size() * 8);
@@ -263,7 +242,7 @@ TEST(RijndaelCipher, MisuseRaisesItsExactText) {
 }
 
 TEST(RijndaelCipher, FailedMakeKeyKeepsThePreviousKey) {
-    const auto kat = readKnownAnswers("aes_fips197.txt").at(1);
+    const auto kat = readFips197().at(1);
     RijndaelCipher engine;
     engine.makeKey(kat.key.data(), nullptr, 16, 16);
     EXPECT_THROW(engine.makeKey(kat.key.data(), nullptr, 16, 20), std::runtime_error);

@@ -6,45 +6,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/known_answers.h"
+
 namespace {
 
 using qrn::BlowfishCipher;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes fromHex(const std::string& hex) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
-struct KnownAnswer {
-    std::string mode;
-    Bytes key, chain, plain, cipher;
-};
-
-std::vector<KnownAnswer> readKnownAnswers() {
-    std::ifstream file(std::string(QRN_TEST_DATA_DIR) + "/blowfish_known_answers.txt");
-    EXPECT_TRUE(file.is_open());
-    std::vector<KnownAnswer> answers;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string mode, key, chain, plain, cipher;
-        fields >> mode >> key >> chain >> plain >> cipher;
-        answers.push_back({mode, fromHex(key), fromHex(chain), fromHex(plain), fromHex(cipher)});
-    }
-    return answers;
-}
+using qrn::test::Bytes;
+using qrn::test::fromHex;
 
 int modeNumber(const std::string& name) {
     if (name == "cbc") return BlowfishCipher::kCbc;
@@ -70,25 +43,27 @@ void expectRuntimeError(const std::function<void()>& call, const std::string& te
 }
 
 TEST(BlowfishCipher, PublishedKnownAnswers) {
-    const auto answers = readKnownAnswers();
-    ASSERT_GE(answers.size(), 59u);
-    for (const auto& answer : answers) {
-        SCOPED_TRACE(answer.mode + " key of " + std::to_string(answer.key.size()) + " bytes, " +
-                     std::to_string(answer.plain.size()) + " bytes");
-        const auto cipher = makeCipher(answer.key, answer.chain);
-        const int mode = modeNumber(answer.mode);
+    const auto records = qrn::test::readRecords("blowfish_known_answers.txt",
+                                                {"mode", "key", "chain", "plain", "cipher"});
+    ASSERT_GE(records.size(), 59u);
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.where());
+        const Bytes plain = record.hex("plain");
+        const Bytes expected = record.hex("cipher");
+        const auto cipher = makeCipher(record.hex("key"), record.hex("chain"));
+        const int mode = modeNumber(record.text("mode"));
 
-        Bytes inPlace = answer.plain;
+        Bytes inPlace = plain;
         cipher.encrypt(inPlace.data(), size32(inPlace), mode);
-        EXPECT_EQ(inPlace, answer.cipher);
+        EXPECT_EQ(inPlace, expected);
         cipher.decrypt(inPlace.data(), size32(inPlace), mode);
-        EXPECT_EQ(inPlace, answer.plain);
+        EXPECT_EQ(inPlace, plain);
 
-        Bytes out(answer.plain.size());
-        cipher.encrypt(answer.plain.data(), out.data(), size32(out), mode);
-        EXPECT_EQ(out, answer.cipher);
-        cipher.decrypt(answer.cipher.data(), out.data(), size32(out), mode);
-        EXPECT_EQ(out, answer.plain);
+        Bytes out(plain.size());
+        cipher.encrypt(plain.data(), out.data(), size32(out), mode);
+        EXPECT_EQ(out, expected);
+        cipher.decrypt(expected.data(), out.data(), size32(out), mode);
+        EXPECT_EQ(out, plain);
     }
 }
 

@@ -1,66 +1,22 @@
 // BlowfishCipher against OpenSSL's Blowfish (legacy provider) in ECB, CBC and
 // 64-bit CFB, over random keys of every length and random whole-block buffers.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "blowfish/blowfish_cipher.h"
+#include "support/openssl_oracle.h"
 
 namespace {
 
 using qrn::BlowfishCipher;
-using Bytes = std::vector<std::uint8_t>;
+using qrn::test::Bytes;
+using qrn::test::opensslCipher;
+using qrn::test::randomBytes;
 
-class BlowfishVsOpenssl : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        legacy_ = OSSL_PROVIDER_load(nullptr, "legacy");
-        default_ = OSSL_PROVIDER_load(nullptr, "default");
-    }
-    static void TearDownTestSuite() {
-        if (legacy_ != nullptr) OSSL_PROVIDER_unload(legacy_);
-        if (default_ != nullptr) OSSL_PROVIDER_unload(default_);
-    }
-
-    void SetUp() override { ASSERT_NE(legacy_, nullptr) << "OpenSSL's legacy provider is missing"; }
-
-    static Bytes openssl(const char* name, bool encrypt, const Bytes& key, const Bytes& chain,
-                         const Bytes& in) {
-        EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        Bytes out(in.size());
-        int written = 0;
-        const bool ok =
-            cipher != nullptr && ctx != nullptr &&
-            EVP_CipherInit_ex2(ctx, cipher, nullptr, nullptr, encrypt ? 1 : 0, nullptr) == 1 &&
-            EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(key.size())) == 1 &&
-            EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
-            EVP_CipherInit_ex2(ctx, nullptr, key.data(), chain.data(), -1, nullptr) == 1 &&
-            EVP_CipherUpdate(ctx, out.data(), &written, in.data(), static_cast<int>(in.size())) ==
-                1;
-        EXPECT_TRUE(ok) << name;
-        EXPECT_EQ(written, static_cast<int>(in.size())) << name;
-        EVP_CIPHER_CTX_free(ctx);
-        EVP_CIPHER_free(cipher);
-        return out;
-    }
-
-    static OSSL_PROVIDER* legacy_;
-    static OSSL_PROVIDER* default_;
-};
-
-OSSL_PROVIDER* BlowfishVsOpenssl::legacy_ = nullptr;
-OSSL_PROVIDER* BlowfishVsOpenssl::default_ = nullptr;
-
-Bytes randomBytes(std::mt19937& rng, std::size_t count) {
-    Bytes bytes(count);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-    return bytes;
-}
+using BlowfishVsOpenssl = qrn::test::OpensslLegacyTest;
 
 TEST_F(BlowfishVsOpenssl, EveryModeEveryKeyLength) {
     const struct {
@@ -81,10 +37,10 @@ TEST_F(BlowfishVsOpenssl, EveryModeEveryKeyLength) {
 
             Bytes cipherText(plain.size());
             ours.encrypt(plain.data(), cipherText.data(), length, mode.mode);
-            EXPECT_EQ(cipherText, openssl(mode.name, true, key, chain, plain));
+            EXPECT_EQ(cipherText, opensslCipher(mode.name, true, key, chain, plain));
 
             Bytes inPlace = randomBytes(rng, plain.size());
-            const Bytes expected = openssl(mode.name, false, key, chain, inPlace);
+            const Bytes expected = opensslCipher(mode.name, false, key, chain, inPlace);
             ours.decrypt(inPlace.data(), length, mode.mode);
             EXPECT_EQ(inPlace, expected);
         }
@@ -100,7 +56,7 @@ TEST_F(BlowfishVsOpenssl, LongKeysActAsTheirFirst56Bytes) {
     const BlowfishCipher ours(key.data(), static_cast<std::uint32_t>(key.size()), nullptr);
     Bytes data = plain;
     ours.encrypt(data.data(), static_cast<std::uint32_t>(data.size()), BlowfishCipher::kCbc);
-    EXPECT_EQ(data, openssl("BF-CBC", true, first56, chain, plain));
+    EXPECT_EQ(data, opensslCipher("BF-CBC", true, first56, chain, plain));
 }
 
 }  // namespace

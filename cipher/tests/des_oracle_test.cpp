@@ -1,55 +1,25 @@
 // Both DES engines and triple DES against OpenSSL, and against each other, on
 // random keys and blocks.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "des/des.h"
 #include "des/des_bits.h"
+#include "support/openssl_oracle.h"
 
 namespace {
 
 using Block = std::array<uint8_t, 8>;
+using qrn::test::opensslCipher;
 
-class DesOracle : public ::testing::Test {
+class DesOracle : public qrn::test::OpensslLegacyTest {
 protected:
-    static void SetUpTestSuite() {
-        // Single DES lives in OpenSSL's legacy provider.
-        legacy_ = OSSL_PROVIDER_load(nullptr, "legacy");
-        default_ = OSSL_PROVIDER_load(nullptr, "default");
-        ASSERT_NE(legacy_, nullptr);
-        ASSERT_NE(default_, nullptr);
-    }
-    static void TearDownTestSuite() {
-        OSSL_PROVIDER_unload(legacy_);
-        OSSL_PROVIDER_unload(default_);
-    }
-
-    // ECB over whole blocks, no padding.
-    static std::vector<uint8_t> openssl(const char* name, bool encrypt, const uint8_t* key,
-                                        const std::vector<uint8_t>& input) {
-        EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
-        EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-        std::vector<uint8_t> output(input.size());
-        int length = 0;
-        const bool ok =
-            cipher != nullptr && context != nullptr &&
-            EVP_CipherInit_ex2(context, cipher, key, nullptr, encrypt ? 1 : 0, nullptr) == 1 &&
-            EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
-            EVP_CipherUpdate(context, output.data(), &length, input.data(),
-                             static_cast<int>(input.size())) == 1;
-        EVP_CIPHER_CTX_free(context);
-        EVP_CIPHER_free(cipher);
-        EXPECT_TRUE(ok) << name;
-        return output;
-    }
-
     Block random_block() {
         Block block;
         for (auto& byte : block) byte = static_cast<uint8_t>(random_());
@@ -57,19 +27,14 @@ protected:
     }
 
     std::mt19937 random_{20240611};
-
-private:
-    static inline OSSL_PROVIDER* legacy_ = nullptr;
-    static inline OSSL_PROVIDER* default_ = nullptr;
 };
 
 TEST_F(DesOracle, SingleDesBothEnginesBothDirections) {
     for (int trial = 0; trial < 300; ++trial) {
         const Block key = random_block();
         const Block input = random_block();
-        const std::vector<uint8_t> in(input.begin(), input.end());
-        const auto encrypted = openssl("DES-ECB", true, key.data(), in);
-        const auto decrypted = openssl("DES-ECB", false, key.data(), in);
+        const auto encrypted = opensslCipher("DES-ECB", true, key, {}, input);
+        const auto decrypted = opensslCipher("DES-ECB", false, key, {}, input);
 
         std::array<uint32_t, qrn::kDesScheduleWords> schedule{};
         qrn::des_single_schedule(schedule.data(), key.data());
@@ -105,7 +70,7 @@ TEST_F(DesOracle, TripleDesThreeAndTwoKeysOverSeveralBlocks) {
         qrn::des3_schedule_2key(two.data(), k1.data(), k2.data());
         const struct {
             const uint32_t* schedule;
-            const uint8_t* keys;
+            std::span<const uint8_t> keys;
         } cases[] = {{three.data(), keys3}, {two.data(), keys2}};
         for (const auto& c : cases) {
             std::vector<uint8_t> enc(input.size()), dec(input.size());
@@ -113,8 +78,8 @@ TEST_F(DesOracle, TripleDesThreeAndTwoKeysOverSeveralBlocks) {
                 qrn::des3_encrypt_block(c.schedule, &input[offset], &enc[offset]);
                 qrn::des3_decrypt_block(c.schedule, &input[offset], &dec[offset]);
             }
-            EXPECT_EQ(enc, openssl("DES-EDE3-ECB", true, c.keys, input));
-            EXPECT_EQ(dec, openssl("DES-EDE3-ECB", false, c.keys, input));
+            EXPECT_EQ(enc, opensslCipher("DES-EDE3-ECB", true, c.keys, {}, input));
+            EXPECT_EQ(dec, opensslCipher("DES-EDE3-ECB", false, c.keys, {}, input));
         }
     }
 }
@@ -145,10 +110,9 @@ TEST_F(DesOracle, KeyRelations) {
 
         // K2 zero and K3 = K1, as the buffer cipher keys it: E(K1, D(0, E(K1, x))).
         qrn::des3_encrypt_block(zeroMiddle.data(), input.data(), viaZero.data());
-        const std::vector<uint8_t> in(input.begin(), input.end());
-        auto expected = openssl("DES-ECB", true, key.data(), in);
-        expected = openssl("DES-ECB", false, zero.data(), expected);
-        expected = openssl("DES-ECB", true, key.data(), expected);
+        auto expected = opensslCipher("DES-ECB", true, key, {}, input);
+        expected = opensslCipher("DES-ECB", false, zero, {}, expected);
+        expected = opensslCipher("DES-ECB", true, key, {}, expected);
         EXPECT_EQ(std::vector<uint8_t>(viaZero.begin(), viaZero.end()), expected);
     }
 }

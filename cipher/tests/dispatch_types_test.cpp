@@ -2,8 +2,6 @@
 // padding and capacity rules.
 #include <gcrypt.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <cstdint>
 #include <cstring>
@@ -12,10 +10,12 @@
 #include <vector>
 
 #include "qrncrypto.h"
+#include "support/openssl_oracle.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using qrn::test::Bytes;
+using qrn::test::opensslCipher;
 
 constexpr uint8_t kSentinel = 0xA5;
 
@@ -29,26 +29,6 @@ Bytes zero_padded(Bytes data, std::size_t unit) {
 }
 
 // ---- independent implementations ----
-
-Bytes openssl(const char* name, bool encrypt, const Bytes& key, const Bytes& iv,
-              const Bytes& input) {
-    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    Bytes output(input.size() + 32);
-    int length = 0;
-    const bool ok =
-        cipher != nullptr && context != nullptr &&
-        EVP_CipherInit_ex2(context, cipher, key.data(), iv.empty() ? nullptr : iv.data(),
-                           encrypt ? 1 : 0, nullptr) == 1 &&
-        EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
-        EVP_CipherUpdate(context, output.data(), &length, input.data(),
-                         static_cast<int>(input.size())) == 1;
-    EVP_CIPHER_CTX_free(context);
-    EVP_CIPHER_free(cipher);
-    EXPECT_TRUE(ok) << name;
-    output.resize(static_cast<std::size_t>(length));
-    return output;
-}
 
 Bytes gcrypt_idea(bool encrypt, const Bytes& key, const Bytes& input) {
     gcry_cipher_hd_t handle = nullptr;
@@ -72,17 +52,17 @@ Bytes expected_output(uint16_t type, const Bytes& key, const Bytes& padded) {
     const Bytes chain(16, QRN_FILLER_BYTE);
     switch (type) {
         case 0:
-            return openssl("DES-ECB", true, key, {}, padded);
+            return opensslCipher("DES-ECB", true, key, {}, padded);
         case 1:
-            return openssl("DES-ECB", false, key, {}, padded);
+            return opensslCipher("DES-ECB", false, key, {}, padded);
         case 2:
-            return openssl("DES-EDE3-ECB", false, key, {}, padded);
+            return opensslCipher("DES-EDE3-ECB", false, key, {}, padded);
         case 3:
-            return openssl("DES-EDE3-ECB", true, key, {}, padded);
+            return opensslCipher("DES-EDE3-ECB", true, key, {}, padded);
         case 4:
-            return openssl("AES-128-CBC", false, key, chain, padded);
+            return opensslCipher("AES-128-CBC", false, key, chain, padded);
         case 5:
-            return openssl("AES-128-CBC", true, key, chain, padded);
+            return opensslCipher("AES-128-CBC", true, key, chain, padded);
         case 6:
             return gcrypt_idea(false, key, padded);
         default:
@@ -120,16 +100,11 @@ Bytes key_text(const std::string& text) {
     return buffer;
 }
 
-class BufferCipher : public ::testing::Test {
+class BufferCipher : public qrn::test::OpensslLegacyTest {
 protected:
     static void SetUpTestSuite() {
-        legacy_ = OSSL_PROVIDER_load(nullptr, "legacy");
-        default_ = OSSL_PROVIDER_load(nullptr, "default");
+        OpensslLegacyTest::SetUpTestSuite();
         gcry_check_version(nullptr);
-    }
-    static void TearDownTestSuite() {
-        OSSL_PROVIDER_unload(legacy_);
-        OSSL_PROVIDER_unload(default_);
     }
     void TearDown() override { SetPassWdType(1); }
 
@@ -144,10 +119,6 @@ protected:
     }
 
     std::mt19937 random_{1789};
-
-private:
-    static inline OSSL_PROVIDER* legacy_ = nullptr;
-    static inline OSSL_PROVIDER* default_ = nullptr;
 };
 
 TEST_F(BufferCipher, EveryTypeMatchesItsAlgorithmAndRoundTrips) {

@@ -4,35 +4,21 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "idea/idea.h"
+#include "support/known_answers.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes from_hex(const std::string& text) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
+using qrn::test::Bytes;
 
 TEST(IdeaKnownAnswer, PublishedExampleBothDirectionsAndInPlace) {
-    std::ifstream file(std::string(QRN_TEST_DATA_DIR) + "/idea_kat.txt");
-    ASSERT_TRUE(file.is_open());
-    int records = 0;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string key, plain, cipher;
-        fields >> key >> plain >> cipher;
-        const Bytes k = from_hex(key), p = from_hex(plain), c = from_hex(cipher);
+    const auto records = qrn::test::readRecords("idea_kat.txt", {"key", "plain", "cipher"});
+    ASSERT_FALSE(records.empty());
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.where());
+        const Bytes k = record.hex("key"), p = record.hex("plain"), c = record.hex("cipher");
 
         qrn::IdeaCipher idea;
         qrn::IdeaKeySchedule schedule{};
@@ -42,9 +28,7 @@ TEST(IdeaKnownAnswer, PublishedExampleBothDirectionsAndInPlace) {
         EXPECT_EQ(block, c);
         idea.decryptBlock(schedule, block.data(), block.data());
         EXPECT_EQ(block, p);
-        ++records;
     }
-    EXPECT_GT(records, 0);
 }
 
 TEST(IdeaKnownAnswer, SelfTestPassesInBothDirections) {

@@ -10,46 +10,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/digest_checks.h"
+#include "support/known_answers.h"
 
 namespace {
 
 using qrn::Sha1Digest;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes fromHex(const std::string& hex) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
-struct KnownAnswer {
-    std::size_t repeat;
-    std::string message;
-    Bytes digest;
-};
-
-std::vector<KnownAnswer> readKnownAnswers() {
-    std::ifstream file(std::string(QRN_TEST_DATA_DIR) + "/sha1_known_answers.txt");
-    EXPECT_TRUE(file.is_open());
-    std::vector<KnownAnswer> answers;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        KnownAnswer answer;
-        std::string digest;
-        fields >> answer.repeat >> answer.message >> digest;
-        if (answer.message == "-") answer.message.clear();
-        answer.digest = fromHex(digest);
-        answers.push_back(answer);
-    }
-    return answers;
-}
+using qrn::test::Bytes;
+using qrn::test::fromHex;
 
 const std::uint8_t* bytesOf(const std::string& text) {
     return reinterpret_cast<const std::uint8_t*>(text.data());
@@ -69,20 +40,13 @@ Bytes digestOf(const std::string& message) {
 }
 
 TEST(Sha1Digest, PublishedKnownAnswersFedAtOnceAndByteByByte) {
-    const auto answers = readKnownAnswers();
-    ASSERT_GE(answers.size(), 5u);
-    for (const auto& answer : answers) {
-        std::string whole;
-        for (std::size_t i = 0; i < answer.repeat; ++i) whole += answer.message;
-
-        Sha1Digest atOnce;
-        atOnce.update(bytesOf(whole), static_cast<std::uint32_t>(whole.size()));
-        EXPECT_EQ(digestOf(atOnce), answer.digest) << answer.message << " x" << answer.repeat;
-
-        Sha1Digest byteByByte;
-        for (const char c : whole) byteByByte.update(reinterpret_cast<const std::uint8_t*>(&c), 1);
-        EXPECT_EQ(digestOf(byteByByte), answer.digest) << answer.message << " x" << answer.repeat;
-    }
+    qrn::test::expectPublishedDigests(
+        "sha1_known_answers.txt", 5, [](const qrn::test::Pieces& pieces) {
+            Sha1Digest sha;
+            for (const auto piece : pieces)
+                sha.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
+            return digestOf(sha);
+        });
 }
 
 TEST(Sha1Digest, ResetStartsANewMessage) {

@@ -4,47 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/digest_checks.h"
+#include "support/known_answers.h"
 
 namespace {
 
 using qrn::Sha256Digest;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes fromHex(const std::string& hex) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
-struct KnownAnswer {
-    std::size_t repeat;
-    std::string message;
-    Bytes digest;
-};
-
-std::vector<KnownAnswer> readKnownAnswers() {
-    std::ifstream file(std::string(QRN_TEST_DATA_DIR) + "/sha256_known_answers.txt");
-    EXPECT_TRUE(file.is_open());
-    std::vector<KnownAnswer> answers;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        KnownAnswer answer;
-        std::string digest;
-        fields >> answer.repeat >> answer.message >> digest;
-        if (answer.message == "-") answer.message.clear();
-        answer.digest = fromHex(digest);
-        answers.push_back(answer);
-    }
-    return answers;
-}
+using qrn::test::Bytes;
+using qrn::test::fromHex;
 
 const std::uint8_t* bytesOf(const std::string& text) {
     return reinterpret_cast<const std::uint8_t*>(text.data());
@@ -57,20 +27,13 @@ Bytes finish(Sha256Digest& sha) {
 }
 
 TEST(Sha256Digest, PublishedKnownAnswersFedAtOnceAndByteByByte) {
-    const auto answers = readKnownAnswers();
-    ASSERT_GE(answers.size(), 5u);
-    for (const auto& answer : answers) {
-        std::string whole;
-        for (std::size_t i = 0; i < answer.repeat; ++i) whole += answer.message;
-
-        Sha256Digest atOnce;
-        atOnce.update(bytesOf(whole), static_cast<std::uint32_t>(whole.size()));
-        EXPECT_EQ(finish(atOnce), answer.digest) << answer.message << " x" << answer.repeat;
-
-        Sha256Digest byteByByte;
-        for (const char c : whole) byteByByte.update(reinterpret_cast<const std::uint8_t*>(&c), 1);
-        EXPECT_EQ(finish(byteByByte), answer.digest) << answer.message << " x" << answer.repeat;
-    }
+    qrn::test::expectPublishedDigests(
+        "sha256_known_answers.txt", 5, [](const qrn::test::Pieces& pieces) {
+            Sha256Digest sha;
+            for (const auto piece : pieces)
+                sha.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
+            return finish(sha);
+        });
 }
 
 TEST(Sha256Digest, InitStartsANewMessage) {

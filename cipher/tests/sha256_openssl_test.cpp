@@ -3,26 +3,16 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "sha256/sha256_digest.h"
+#include "support/digest_checks.h"
 
 namespace {
 
 using qrn::Sha256Digest;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes opensslSha256(const Bytes& message) {
-    Bytes digest(EVP_MAX_MD_SIZE);
-    unsigned int size = 0;
-    EXPECT_EQ(
-        EVP_Digest(message.data(), message.size(), digest.data(), &size, EVP_sha256(), nullptr), 1);
-    digest.resize(size);
-    return digest;
-}
+using qrn::test::Bytes;
 
 Bytes finish(Sha256Digest& sha) {
     Bytes digest(Sha256Digest::kDigestSize);
@@ -30,34 +20,13 @@ Bytes finish(Sha256Digest& sha) {
     return digest;
 }
 
-// Lengths around the padding boundaries (55/56 bytes: the bit count still fits
-// or needs a second block; 63/64/65: a full buffer), and runs of whole blocks of
-// odd and even count, which the compression takes several at a time.
-const std::size_t kLengths[] = {0,   1,   3,   55,  56,  57,   63,   64,   65,   119,  120,  127,
-                                128, 129, 192, 256, 500, 1000, 1024, 4095, 8000, 8001, 70001};
-
 TEST(Sha256DigestVsOpenssl, WholeAndPiecewiseMessages) {
-    std::mt19937 rng(1802);
-    for (const std::size_t length : kLengths) {
-        Bytes message(length);
-        for (auto& b : message) b = static_cast<std::uint8_t>(rng());
-        const Bytes expected = opensslSha256(message);
-
-        Sha256Digest whole;
-        whole.update(message.data(), static_cast<std::uint32_t>(length));
-        EXPECT_EQ(finish(whole), expected) << "whole, length " << length;
-
-        for (int split = 0; split < 4; ++split) {
-            Sha256Digest pieces;
-            for (std::size_t done = 0; done < length;) {
-                const std::size_t piece =
-                    std::min<std::size_t>(length - done, rng() % (split == 0 ? 4 : 150));
-                pieces.update(message.data() + done, static_cast<std::uint32_t>(piece));
-                done += piece;
-            }
-            EXPECT_EQ(finish(pieces), expected) << "pieces, length " << length;
-        }
-    }
+    qrn::test::expectSameDigestsAsOpenssl(EVP_sha256(), 1802, [](const qrn::test::Pieces& pieces) {
+        Sha256Digest sha;
+        for (const auto piece : pieces)
+            sha.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
+        return finish(sha);
+    });
 }
 
 }  // namespace

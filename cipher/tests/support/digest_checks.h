@@ -1,0 +1,36 @@
+// The checks that every message digest engine must pass, given a way to feed it.
+#ifndef QRN_TEST_DIGEST_CHECKS_H
+#define QRN_TEST_DIGEST_CHECKS_H
+
+#include <openssl/evp.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "support/bytes.h"
+
+namespace qrn::test {
+
+using Pieces = std::vector<std::span<const std::uint8_t>>;
+
+// The digest of the pieces' concatenation, fed to a fresh engine one update
+// per piece.
+using DigestOfPieces = std::function<Bytes(const Pieces&)>;
+
+// Every answer of a known-answer file (at least `minimum` of them), the message
+// fed at once and byte by byte. The file's records are <repeat> <message>
+// <digest>: the message, "-" when empty, fed <repeat> times.
+void expectPublishedDigests(const std::string& file, std::size_t minimum,
+                            const DigestOfPieces& digestOf);
+
+// Random messages of lengths around the padding and block boundaries, fed
+// whole and in random pieces, against OpenSSL's `digest`.
+void expectSameDigestsAsOpenssl(const EVP_MD* digest, std::uint32_t seed,
+                                const DigestOfPieces& digestOf);
+
+}  // namespace qrn::test
+
+#endif

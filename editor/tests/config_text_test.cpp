@@ -195,6 +195,14 @@ TEST(ConfigText, ReadTable) {
     }
 }
 
+TEST(ConfigText, OnlyTheExactSqlServerProviderSelectsSqlServer) {
+    EXPECT_TRUE(provedorSqlServer(QStringLiteral("SQLOLEDB")));
+    for (const char* outro :
+         {"sqloledb", "SQLOLEDB ", " SQLOLEDB", "MSDAORA", "OraOLEDB.Oracle", ""}) {
+        EXPECT_FALSE(provedorSqlServer(QString::fromLatin1(outro))) << outro;
+    }
+}
+
 TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
     const QString guiPLM = QStringLiteral("OPERACAO#op;#HISTORICO#hi;#");
     struct Caso {

@@ -59,4 +59,8 @@ std::vector<CampoLido> lerCampos(const QString& linha) {
     return campos;
 }
 
+bool provedorSqlServer(const QString& valor) {
+    return valor == u"SQLOLEDB";
+}
+
 }  // namespace vantor

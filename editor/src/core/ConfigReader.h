@@ -27,4 +27,8 @@ struct CampoLido {
 // read patterns in their fixed order; the first pattern found anywhere in the field decides.
 std::vector<CampoLido> lerCampos(const QString& linha);
 
+// True when a provider field's value selects SQL Server: only the exact, case-sensitive
+// "SQLOLEDB" does; any other value, "sqloledb" included, stands for Oracle.
+bool provedorSqlServer(const QString& valor);
+
 }  // namespace vantor

@@ -22,4 +22,8 @@ QString semBrancos(const QString& texto) {
     return texto.mid(inicio, fim - inicio);
 }
 
+QString textoOuGuardado(const QString& texto, const QString& guardado) {
+    return semBrancos(texto).isEmpty() ? guardado : texto;
+}
+
 }  // namespace vantor

@@ -68,4 +68,8 @@ QString semPreenchimento(const QString& buffer);
 // text without its leading and trailing blanks (only " ": a tab is content).
 QString semBrancos(const QString& texto);
 
+// The user id or password a connection uses: the box's text, untrimmed, unless it holds only
+// blanks, which stand for the value stored in the file (the box shows a blank placeholder).
+QString textoOuGuardado(const QString& texto, const QString& guardado);
+
 }  // namespace vantor

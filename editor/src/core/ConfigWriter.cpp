@@ -21,18 +21,17 @@ void anexar(QString& linha, Campo campo, const QString& valor) {
     linha += QString::fromLatin1(chave(campo)) + valor + u';';
 }
 
-const QString& textoOuGuardado(const QString& texto, const QString& guardado) {
-    return semBrancos(texto).isEmpty() ? guardado : texto;
-}
-
 }  // namespace
 
-QString provedor(int produto, bool sqlServer) {
+QString nomeProvedor(int produto, bool sqlServer) {
     if (sqlServer) {
-        return QStringLiteral("Provider=SQLOLEDB");
+        return QStringLiteral("SQLOLEDB");
     }
-    return produto == kGuiPLM ? QStringLiteral("Provider=OraOLEDB.Oracle")
-                              : QStringLiteral("Provider=MSDAORA");
+    return produto == kGuiPLM ? QStringLiteral("OraOLEDB.Oracle") : QStringLiteral("MSDAORA");
+}
+
+QString provedor(int produto, bool sqlServer) {
+    return QStringLiteral("Provider=") + nomeProvedor(produto, sqlServer);
 }
 
 QString comporLinha(int produto, const ConfigRecord& r, const QString& storedUserId,

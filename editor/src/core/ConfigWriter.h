@@ -8,7 +8,11 @@
 
 namespace vantor {
 
-// The provider string ("Provider=...") for a product and database kind.
+// The provider for a product and database kind: "SQLOLEDB", "OraOLEDB.Oracle" or "MSDAORA".
+// The connection test takes the same name as its ODBC driver.
+QString nomeProvedor(int produto, bool sqlServer);
+
+// The provider field as the line writes it: "Provider=" and the provider's name.
 QString provedor(int produto, bool sqlServer);
 
 // The connection line for the record. A user id or password that is blank after trimming

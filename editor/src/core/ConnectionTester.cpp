@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ConfigWriter.h"
 #include "core/RuntimeError.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr int kGuiPlm = 1;
 constexpr int kDiagnosticUnavailable = 0;
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters must be UTF-16");
@@ -171,14 +171,6 @@ QString textOf(const Handle& statement, SQLUSMALLINT column) {
 
 }  // namespace
 
-QString ConnectionTester::providerName(const ConnectionValues& values) {
-    if (values.sqlServer) {
-        return QStringLiteral("SQLOLEDB");
-    }
-    return values.product == kGuiPlm ? QStringLiteral("OraOLEDB.Oracle")
-                                     : QStringLiteral("MSDAORA");
-}
-
 QString ConnectionTester::queryText(bool sqlServer) {
     return sqlServer
                ? QStringLiteral("select convert(varchar(23), getdate(), 103) as data_hora")
@@ -187,7 +179,8 @@ QString ConnectionTester::queryText(bool sqlServer) {
 }
 
 QString ConnectionTester::driverConnectionString(const ConnectionValues& values) {
-    QString text = keyword(QStringLiteral("DRIVER"), providerName(values));
+    QString text =
+        keyword(QStringLiteral("DRIVER"), nomeProvedor(values.product, values.sqlServer));
     if (values.sqlServer) {
         text += serverKeywords(values.server);
         text += keyword(QStringLiteral("Database"), values.database);

@@ -26,9 +26,6 @@ public:
     static constexpr int kFieldNotFound = 3265;
     static constexpr int kNoRow = 3021;
 
-    // "SQLOLEDB", "OraOLEDB.Oracle" (GuiPLM) or "MSDAORA" (PLM, TVD).
-    static QString providerName(const ConnectionValues& values);
-
     // The query of the database kind; its one column is "data_hora".
     static QString queryText(bool sqlServer);
 

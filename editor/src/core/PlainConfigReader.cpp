@@ -2,16 +2,13 @@
 
 #include <QStringList>
 
+#include "core/Produto.h"
 #include "core/RuntimeError.h"
 #include "core/Windows1252.h"
 
 namespace vantor {
 
 namespace {
-
-constexpr int kPlm = 0;
-constexpr int kGuiPlm = 1;
-constexpr int kTvd = 2;
 
 // "first:key:value" becomes "key=value;"; pieces after the value are dropped, so a value
 // holding ":" keeps only its part before it.
@@ -29,7 +26,7 @@ QString plmField(const QString& line, int lineNumber) {
 }  // namespace
 
 QString PlainConfigReader::read(const QString& path, int product) {
-    if (product != kPlm && product != kGuiPlm && product != kTvd) {
+    if (product != kPLM && product != kGuiPLM && product != kTVD) {
         throw RuntimeError(kBadProduct,
                            QStringLiteral("Chamada de procedimento ou argumento inválido"));
     }
@@ -37,11 +34,11 @@ QString PlainConfigReader::read(const QString& path, int product) {
     QString text;
     for (int lineNumber = 1; !stream->AtEndOfStream(); ++lineNumber) {
         const QString line = windows1252::decode(stream->ReadLine());
-        if (product == kPlm) {
+        if (product == kPLM) {
             if (!line.startsWith(QLatin1Char('#'))) {
                 text += plmField(line, lineNumber);
             }
-        } else if (product == kGuiPlm) {
+        } else if (product == kGuiPLM) {
             text = line;
         } else {
             text += line + QLatin1Char('#');

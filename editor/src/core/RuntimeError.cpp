@@ -29,4 +29,8 @@ QString failureMessage(const QString& lead, const RuntimeError& error) {
            QStringLiteral("): ") + error.description();
 }
 
+QString inlineFailureMessage(const QString& lead, const RuntimeError& error) {
+    return lead + QString::number(error.number()) + QLatin1Char('-') + error.description();
+}
+
 }  // namespace vantor

@@ -32,4 +32,8 @@ RuntimeError currentError();
 // lead + two carriage returns + "Erro (n): description", the shape of every failure message.
 QString failureMessage(const QString& lead, const RuntimeError& error);
 
+// lead + "n-description", run together: the shorter form of the save, the connection test
+// and the file path.
+QString inlineFailureMessage(const QString& lead, const RuntimeError& error);
+
 }  // namespace vantor

@@ -454,10 +454,9 @@ QString frmVantor::fnStrArquivo() {
             optDiretorio[0]->isChecked() ? diretorioPrograma() : txtPath->text();
         return diretorio + u'/' + semBrancos(txtNomeArquivo->text());
     } catch (...) {
-        const RuntimeError erro = currentError();
-        mensagens_->show(QStringLiteral("Erro ao montar path do arquivo") +
-                             QString::number(erro.number()) + u'-' + erro.description(),
-                         MessageBox::kCritical, MessageBox::kCaptionAttention);
+        mensagens_->show(
+            inlineFailureMessage(QStringLiteral("Erro ao montar path do arquivo"), currentError()),
+            MessageBox::kCritical, MessageBox::kCaptionAttention);
         return {};
     }
 }
@@ -553,20 +552,23 @@ void frmVantor::mascarar(QLineEdit* campo, bool mascara) {
     campo->setEchoMode(mascara ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+// A stored user id or password is kept out of its box, which shows a masked placeholder.
+void frmVantor::guardarOculto(QString& guardado, QLineEdit* campo, const QString& valor) {
+    guardado = valor;
+    mascarar(campo, true);
+    campo->setText(kSeisBrancos);
+}
+
 void frmVantor::mostrarCampo(Campo campo, const QString& valor) {
     switch (campo) {
         case Campo::Provider:
-            OptBanco[valor == u"SQLOLEDB" ? 0 : 1]->setChecked(true);
+            OptBanco[provedorSqlServer(valor) ? 0 : 1]->setChecked(true);
             break;
         case Campo::UserId:
-            storedUserId = valor;
-            mascarar(txtUserID, true);
-            txtUserID->setText(kSeisBrancos);
+            guardarOculto(storedUserId, txtUserID, valor);
             break;
         case Campo::Password:
-            storedPassword = valor;
-            mascarar(txtPassword, true);
-            txtPassword->setText(kSeisBrancos);
+            guardarOculto(storedPassword, txtPassword, valor);
             break;
         case Campo::StartLog:
             chkStartLog->setChecked(true);

@@ -133,13 +133,13 @@ private:
     void mostrarSugeridos();
     void mostrarCampo(Campo campo, const QString& valor);
     void mascarar(QLineEdit* campo, bool mascara);
+    void guardarOculto(QString& guardado, QLineEdit* campo, const QString& valor);
     void selecionarTudo(QLineEdit* campo);
     std::unique_ptr<FileSystemObject> criarFileSystem();
     void lerArquivoProtegido(const QString& caminho);
     std::optional<QString> textoParaGravar(int produto, const QString& sUser,
                                            const QString& strPass);
     void gravarTexto(const QString& caminho, const QString& texto);
-    void sbFimGravacao();
 
     std::shared_ptr<MessageBox> mensagens_;
     FabricaFileSystem fabricaFileSystem_;

@@ -183,12 +183,13 @@ void frmVantor::sbGeraArquivo(const QString& sUser, const QString& strPass) {
                              MessageBox::kCaptionAttention) != MessageBox::kNo) {
             gravarTexto(caminho, *texto);
         }
-        sbFimGravacao();
+        // A save that ends normally, written or not, leaves nothing loaded and no stored
+        // credentials (the reset clears both), so the next save starts from a fresh load.
+        sbLimpaTela();
     } catch (...) {
-        const RuntimeError erro = currentError();
-        mensagens_->show(QStringLiteral("Erro ao escrever o arquivo: ") +
-                             QString::number(erro.number()) + u'-' + erro.description(),
-                         MessageBox::kCritical, MessageBox::kCaptionError);
+        mensagens_->show(
+            inlineFailureMessage(QStringLiteral("Erro ao escrever o arquivo: "), currentError()),
+            MessageBox::kCritical, MessageBox::kCaptionError);
     }
 }
 
@@ -196,8 +197,8 @@ void frmVantor::sbGeraArquivo(const QString& sUser, const QString& strPass) {
 std::optional<QString> frmVantor::textoParaGravar(int produto, const QString& sUser,
                                                   const QString& strPass) {
     const ConfigRecord registro = registroTela();
-    const QString usuario = semBrancos(registro.userId).isEmpty() ? sUser : registro.userId;
-    const QString senha = semBrancos(registro.password).isEmpty() ? strPass : registro.password;
+    const QString usuario = textoOuGuardado(registro.userId, sUser);
+    const QString senha = textoOuGuardado(registro.password, strPass);
     if (const std::optional<QChar> separador =
             separadorEmValor(registro, usuario, senha, produtoComSecoes(produto))) {
         mensagens_->show(QStringLiteral("Os valores não podem conter \"%1\": esse caractere "
@@ -245,15 +246,6 @@ void frmVantor::gravarTexto(const QString& caminho, const QString& texto) {
         mensagens_->show(QStringLiteral("Arquivo Salvo com sucesso! "), MessageBox::kInformation,
                          MessageBox::kCaptionAttention);
     }
-}
-
-// The normal end of a save: nothing loaded, no stored credentials, the window reset.
-void frmVantor::sbFimGravacao() {
-    loadBuffer = QString(kTamanhoBuffer, u' ');
-    fileLoaded = false;
-    storedUserId.clear();
-    storedPassword.clear();
-    sbLimpaTela();
 }
 
 }  // namespace vantor

@@ -42,9 +42,8 @@ void frmVantor::sbTestaConexao(const QString& sUser, const QString& strPass) {
         valores.sqlServer = OptBanco[0]->isChecked();
         valores.server = txtDataSource->text();
         valores.database = txtInitialCatalog->text();
-        valores.userId = semBrancos(txtUserID->text()).isEmpty() ? sUser : txtUserID->text();
-        valores.password =
-            semBrancos(txtPassword->text()).isEmpty() ? strPass : txtPassword->text();
+        valores.userId = textoOuGuardado(txtUserID->text(), sUser);
+        valores.password = textoOuGuardado(txtPassword->text(), strPass);
         const QString dataHora = ConnectionTester::currentDateTime(valores);
         cursor.liberar();
         mensagens_->show(QStringLiteral("O teste de conexão foi realizado com sucesso!\r"
@@ -54,8 +53,8 @@ void frmVantor::sbTestaConexao(const QString& sUser, const QString& strPass) {
     } catch (...) {
         const RuntimeError erro = currentError();
         cursor.liberar();
-        mensagens_->show(QStringLiteral("Não foi possível conectar no banco de dados: ") +
-                             QString::number(erro.number()) + u'-' + erro.description(),
+        mensagens_->show(inlineFailureMessage(
+                             QStringLiteral("Não foi possível conectar no banco de dados: "), erro),
                          MessageBox::kCritical, MessageBox::kCaptionError);
     }
 }

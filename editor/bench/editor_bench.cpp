@@ -12,6 +12,7 @@
 
 #include "core/AccessCodeBuilder.h"
 #include "core/SecureStoreLibrary.h"
+#include "support/JanelaDeTeste.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
@@ -22,23 +23,10 @@ public:
     int show(const QString&, int, const QString&) override { return kYes; }
 };
 
-constexpr int kGuiPlm = 1;
-
-// A save resets the fields but keeps the window's mode: "&Cancelar" returns to idle first.
-void abrir(frmVantor& janela, const QString& pasta) {
-    if (janela.modoTela != 0) {
-        janela.cmdOperacao[2]->click();
-    }
-    janela.cmbProduto->setCurrentIndex(kGuiPlm);
-    janela.optDiretorio[1]->setChecked(true);
-    janela.txtPath->setText(pasta);
-    janela.cmdOperacao[0]->click();
-}
-
 // A GuiPLM file with both sections, as the window writes it; returns its path.
 QString prepararArquivo(frmVantor& janela, const QString& pasta) {
     for (int conexao = 0; conexao < 2; ++conexao) {
-        abrir(janela, pasta);
+        test::abrirArquivo(janela, kGuiPLM, pasta);
         janela.CmbBancoConexao->setCurrentIndex(conexao);
         janela.txtDataSource->setText(QStringLiteral("servidor-%1").arg(conexao));
         janela.cmdOperacao[1]->click();
@@ -57,7 +45,7 @@ void BM_CarregarPelaJanela(benchmark::State& state) {
     frmVantor janela(std::make_shared<CaixaSilenciosa>());
     prepararArquivo(janela, pasta.path());
     for (auto _ : state) {
-        abrir(janela, pasta.path());
+        test::abrirArquivo(janela, kGuiPLM, pasta.path());
         state.PauseTiming();
         if (!carregouAsDuasSecoes(janela)) {
             state.SkipWithError("the file was not loaded");
@@ -75,7 +63,7 @@ void BM_SalvarPelaJanela(benchmark::State& state) {
     prepararArquivo(janela, pasta.path());
     for (auto _ : state) {
         state.PauseTiming();
-        abrir(janela, pasta.path());
+        test::abrirArquivo(janela, kGuiPLM, pasta.path());
         if (!carregouAsDuasSecoes(janela)) {
             state.SkipWithError("the file was not loaded");
             break;

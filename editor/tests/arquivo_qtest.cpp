@@ -15,7 +15,7 @@
 #include "core/AccessCodeBuilder.h"
 #include "core/ConfigWriter.h"
 #include "core/SecureStoreLibrary.h"
-#include "support/ScriptedMessageBox.h"
+#include "support/JanelaDeTeste.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
@@ -25,22 +25,7 @@ const QString kSalvo = QStringLiteral("Arquivo Salvo com sucesso! ");
 const QString kConvertido = QStringLiteral("Arquivo Criptgrafado com Sucesso!");
 const QString kSeisBrancos = QStringLiteral("      ");
 
-// One window with its scripted dialogs.
-struct Janela {
-    Janela() : caixa(std::make_shared<test::ScriptedMessageBox>()), w(caixa) {}
-
-    // Chooses the product and the folder and presses "&OK".
-    void abrir(int produto, const QString& pasta) {
-        // A save resets the fields but keeps the window's mode: "&Cancelar" returns to idle.
-        if (w.modoTela != 0) {
-            w.cmdOperacao[2]->click();
-        }
-        w.cmbProduto->setCurrentIndex(produto);
-        w.optDiretorio[1]->setChecked(true);
-        w.txtPath->setText(pasta);
-        w.cmdOperacao[0]->click();
-    }
-
+struct Janela : test::JanelaDeTeste<> {
     // Presses "S&alvar"; the confirmation gets the given answer.
     void salvar(int resposta = MessageBox::kYes) {
         caixa->answers.clear();
@@ -51,9 +36,6 @@ struct Janela {
     QString ultimaMensagem() const {
         return caixa->calls.empty() ? QString() : caixa->calls.back().text;
     }
-
-    std::shared_ptr<test::ScriptedMessageBox> caixa;
-    frmVantor w;
 };
 
 // The plain bytes of a protected file, read with the real library.

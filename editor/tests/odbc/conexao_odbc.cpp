@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/ScriptedMessageBox.h"
+#include "support/JanelaDeTeste.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
@@ -61,21 +61,8 @@ public:
     bool cursorOcupado = false;
 };
 
-struct Janela {
-    Janela() : caixa(std::make_shared<CaixaComCursor>()), w(caixa) {}
-
-    // Opens the product's (missing) file, so the window shows suggested values.
-    void abrir(int produto, const QString& pasta) {
-        // A save resets the fields but keeps the window's mode: "&Cancelar" returns to idle.
-        if (w.modoTela != 0) {
-            w.cmdOperacao[2]->click();
-        }
-        w.cmbProduto->setCurrentIndex(produto);
-        w.optDiretorio[1]->setChecked(true);
-        w.txtPath->setText(pasta);
-        w.cmdOperacao[0]->click();
-    }
-
+// Opened on a product's missing file, the window shows suggested values to fill in.
+struct Janela : test::JanelaDeTeste<CaixaComCursor> {
     void preencher(bool sqlServer, const QString& servidor, const QString& banco,
                    const QString& usuario, const QString& senha) {
         w.OptBanco[sqlServer ? 0 : 1]->setChecked(true);
@@ -98,9 +85,6 @@ struct Janela {
         }
         return caixa->calls.back();
     }
-
-    std::shared_ptr<CaixaComCursor> caixa;
-    frmVantor w;
 };
 
 // "prefix" + number + "-" + description, with the number and description apart.
@@ -188,7 +172,7 @@ private:
     QTemporaryDir pasta_;
 };
 
-class SqlServerNoPostgresTest : public QObject {
+class SqlServerQueryOnPostgresTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -244,7 +228,7 @@ int main(int argc, char** argv) {
         return QTest::qExec(&test, argc, argv);
     }
     if (setup == "sqlserver-pg") {
-        vantor::SqlServerNoPostgresTest test;
+        vantor::SqlServerQueryOnPostgresTest test;
         return QTest::qExec(&test, argc, argv);
     }
     if (setup == "freetds") {

@@ -1,0 +1,42 @@
+// The main window as the window tests and the benchmark drive it: opening a product's file
+// from a folder as a user does, with dialogs answered by a scripted message box.
+// Header only: the shared test sources that are compiled apart must not need widgets.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <memory>
+
+#include "core/Produto.h"
+#include "support/ScriptedMessageBox.h"
+#include "ui/frmVantor.h"
+
+namespace vantor::test {
+
+// Chooses the product, "Outro:" with the folder, and presses "&OK". A save resets the fields
+// but keeps the window's mode, so an open window first returns to idle with "&Cancelar".
+inline void abrirArquivo(frmVantor& janela, int produto, const QString& pasta) {
+    if (janela.modoTela != kModoOcioso) {
+        janela.cmdOperacao[2]->click();
+    }
+    janela.cmbProduto->setCurrentIndex(produto);
+    janela.optDiretorio[1]->setChecked(true);
+    janela.txtPath->setText(pasta);
+    janela.cmdOperacao[0]->click();
+}
+
+// A window whose dialogs go to a message box of type Caixa, kept for the test to read.
+template <typename Caixa = ScriptedMessageBox>
+struct JanelaDeTeste {
+    JanelaDeTeste() : caixa(std::make_shared<Caixa>()), w(caixa) {}
+
+    void abrir(int produto, const QString& pasta) { abrirArquivo(w, produto, pasta); }
+
+    std::shared_ptr<Caixa> caixa;
+    frmVantor w;
+};
+
+}  // namespace vantor::test

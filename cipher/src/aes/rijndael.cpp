@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "aes/rijndael_tables.h"
+#include "base/byte_order.h"
 
 namespace qrn {
 namespace {
@@ -16,18 +17,6 @@ using rijndael::kDecTables;
 using rijndael::kEncTables;
 using rijndael::kInvSbox;
 using rijndael::kSbox;
-
-inline std::uint32_t loadBigEndian(const std::uint8_t* p) {
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
-    return word;
-}
-
-inline void storeBigEndian(std::uint8_t* p, std::uint32_t word) {
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
-    std::memcpy(p, &word, sizeof word);
-}
 
 inline std::uint8_t byteOf(std::uint32_t word, int row) {
     return static_cast<std::uint8_t>(word >> (24 - 8 * row));
@@ -125,7 +114,7 @@ void RijndaelCipher::expandKey(const std::uint8_t* key) {
     const int columns = blockSize / 4;
     const int total = (rounds + 1) * columns;
 
-    for (int k = 0; k < keyWords; ++k) scheduleWords[k] = loadBigEndian(key + 4 * k);
+    for (int k = 0; k < keyWords; ++k) scheduleWords[k] = loadBe32(key + 4 * k);
 
     // Row and column of the next schedule word, kept as counters: dividing by the
     // run-time column count costs more than the rest of the key set-up.
@@ -181,10 +170,10 @@ void RijndaelCipher::cipherBlock(const std::uint8_t* in, std::uint8_t* out) {
         return;
     }
     const std::uint32_t* k = encRoundKeys[0];
-    std::uint32_t s0 = loadBigEndian(in) ^ k[0];
-    std::uint32_t s1 = loadBigEndian(in + 4) ^ k[1];
-    std::uint32_t s2 = loadBigEndian(in + 8) ^ k[2];
-    std::uint32_t s3 = loadBigEndian(in + 12) ^ k[3];
+    std::uint32_t s0 = loadBe32(in) ^ k[0];
+    std::uint32_t s1 = loadBe32(in + 4) ^ k[1];
+    std::uint32_t s2 = loadBe32(in + 8) ^ k[2];
+    std::uint32_t s3 = loadBe32(in + 12) ^ k[3];
 
     k = encRoundKeys[1];
     std::uint32_t t0 = encColumn(s0, s1, s2, s3, k[0]);
@@ -205,10 +194,10 @@ void RijndaelCipher::cipherBlock(const std::uint8_t* in, std::uint8_t* out) {
     }
 
     k = encRoundKeys[rounds];
-    storeBigEndian(out, lastColumn(kSbox, t0, t1, t2, t3, k[0]));
-    storeBigEndian(out + 4, lastColumn(kSbox, t1, t2, t3, t0, k[1]));
-    storeBigEndian(out + 8, lastColumn(kSbox, t2, t3, t0, t1, k[2]));
-    storeBigEndian(out + 12, lastColumn(kSbox, t3, t0, t1, t2, k[3]));
+    storeBe32(out, lastColumn(kSbox, t0, t1, t2, t3, k[0]));
+    storeBe32(out + 4, lastColumn(kSbox, t1, t2, t3, t0, k[1]));
+    storeBe32(out + 8, lastColumn(kSbox, t2, t3, t0, t1, k[2]));
+    storeBe32(out + 12, lastColumn(kSbox, t3, t0, t1, t2, k[3]));
 }
 
 // Inverse rows shift right, so column j gathers from columns j, j-1, j-2, j-3.
@@ -218,10 +207,10 @@ void RijndaelCipher::invCipherBlock(const std::uint8_t* in, std::uint8_t* out) {
         return;
     }
     const std::uint32_t* k = decRoundKeys[0];
-    std::uint32_t s0 = loadBigEndian(in) ^ k[0];
-    std::uint32_t s1 = loadBigEndian(in + 4) ^ k[1];
-    std::uint32_t s2 = loadBigEndian(in + 8) ^ k[2];
-    std::uint32_t s3 = loadBigEndian(in + 12) ^ k[3];
+    std::uint32_t s0 = loadBe32(in) ^ k[0];
+    std::uint32_t s1 = loadBe32(in + 4) ^ k[1];
+    std::uint32_t s2 = loadBe32(in + 8) ^ k[2];
+    std::uint32_t s3 = loadBe32(in + 12) ^ k[3];
 
     k = decRoundKeys[1];
     std::uint32_t t0 = decColumn(s0, s3, s2, s1, k[0]);
@@ -242,10 +231,10 @@ void RijndaelCipher::invCipherBlock(const std::uint8_t* in, std::uint8_t* out) {
     }
 
     k = decRoundKeys[rounds];
-    storeBigEndian(out, lastColumn(kInvSbox, t0, t3, t2, t1, k[0]));
-    storeBigEndian(out + 4, lastColumn(kInvSbox, t1, t0, t3, t2, k[1]));
-    storeBigEndian(out + 8, lastColumn(kInvSbox, t2, t1, t0, t3, k[2]));
-    storeBigEndian(out + 12, lastColumn(kInvSbox, t3, t2, t1, t0, k[3]));
+    storeBe32(out, lastColumn(kInvSbox, t0, t3, t2, t1, k[0]));
+    storeBe32(out + 4, lastColumn(kInvSbox, t1, t0, t3, t2, k[1]));
+    storeBe32(out + 8, lastColumn(kInvSbox, t2, t1, t0, t3, k[2]));
+    storeBe32(out + 12, lastColumn(kInvSbox, t3, t2, t1, t0, k[3]));
 }
 
 // 24- and 32-byte blocks: the same round structure over 6 or 8 columns, with the
@@ -255,8 +244,7 @@ void RijndaelCipher::cipherWideBlock(const std::uint8_t* in, std::uint8_t* out) 
     const RowShifts shift = rowShifts(columns);
     auto from = [columns](int c, int offset) { return (c + offset) % columns; };
 
-    for (int c = 0; c < columns; ++c)
-        stateWords[c] = loadBigEndian(in + 4 * c) ^ encRoundKeys[0][c];
+    for (int c = 0; c < columns; ++c) stateWords[c] = loadBe32(in + 4 * c) ^ encRoundKeys[0][c];
     for (int r = 1; r < rounds; ++r) {
         for (int c = 0; c < columns; ++c) {
             nextStateWords[c] = encColumn(stateWords[c], stateWords[from(c, shift.row1)],
@@ -266,10 +254,10 @@ void RijndaelCipher::cipherWideBlock(const std::uint8_t* in, std::uint8_t* out) 
         std::memcpy(stateWords, nextStateWords, sizeof stateWords);
     }
     for (int c = 0; c < columns; ++c) {
-        storeBigEndian(out + 4 * c,
-                       lastColumn(kSbox, stateWords[c], stateWords[from(c, shift.row1)],
-                                  stateWords[from(c, shift.row2)], stateWords[from(c, shift.row3)],
-                                  encRoundKeys[rounds][c]));
+        storeBe32(out + 4 * c,
+                  lastColumn(kSbox, stateWords[c], stateWords[from(c, shift.row1)],
+                             stateWords[from(c, shift.row2)], stateWords[from(c, shift.row3)],
+                             encRoundKeys[rounds][c]));
     }
 }
 
@@ -278,8 +266,7 @@ void RijndaelCipher::invCipherWideBlock(const std::uint8_t* in, std::uint8_t* ou
     const RowShifts shift = rowShifts(columns);
     auto from = [columns](int c, int offset) { return (c + columns - offset) % columns; };
 
-    for (int c = 0; c < columns; ++c)
-        stateWords[c] = loadBigEndian(in + 4 * c) ^ decRoundKeys[0][c];
+    for (int c = 0; c < columns; ++c) stateWords[c] = loadBe32(in + 4 * c) ^ decRoundKeys[0][c];
     for (int r = 1; r < rounds; ++r) {
         for (int c = 0; c < columns; ++c) {
             nextStateWords[c] = decColumn(stateWords[c], stateWords[from(c, shift.row1)],
@@ -289,10 +276,10 @@ void RijndaelCipher::invCipherWideBlock(const std::uint8_t* in, std::uint8_t* ou
         std::memcpy(stateWords, nextStateWords, sizeof stateWords);
     }
     for (int c = 0; c < columns; ++c) {
-        storeBigEndian(out + 4 * c,
-                       lastColumn(kInvSbox, stateWords[c], stateWords[from(c, shift.row1)],
-                                  stateWords[from(c, shift.row2)], stateWords[from(c, shift.row3)],
-                                  decRoundKeys[rounds][c]));
+        storeBe32(out + 4 * c,
+                  lastColumn(kInvSbox, stateWords[c], stateWords[from(c, shift.row1)],
+                             stateWords[from(c, shift.row2)], stateWords[from(c, shift.row3)],
+                             decRoundKeys[rounds][c]));
     }
 }
 

@@ -1,27 +1,12 @@
 #include "blowfish/blowfish_cipher.h"
 
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
+#include "base/byte_order.h"
+
 namespace qrn {
 namespace {
-
-std::uint32_t loadBe32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    return v;
-}
-
-void storeBe32(std::uint8_t* p, std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    std::memcpy(p, &v, sizeof v);
-}
 
 void checkBuffers(const std::uint8_t* input, const std::uint8_t* output, std::uint32_t length) {
     if (input == nullptr || output == nullptr || length == 0 ||

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/byte_order.h"
 #include "des/des_tables.h"
 
 namespace qrn {
@@ -100,36 +101,24 @@ inline void final_permutation(uint32_t& left, uint32_t& right) {
     swap_bits(left, right, 4, 0x0F0F0F0F);
 }
 
-inline uint32_t load_be32(const uint8_t* bytes) {
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-           uint32_t{bytes[3]};
-}
-
-inline void store_be32(uint32_t value, uint8_t* bytes) {
-    bytes[0] = static_cast<uint8_t>(value >> 24);
-    bytes[1] = static_cast<uint8_t>(value >> 16);
-    bytes[2] = static_cast<uint8_t>(value >> 8);
-    bytes[3] = static_cast<uint8_t>(value);
-}
-
 // Runs `stages` consecutive 16-round schedules with the halves exchanged
 // between stages, since the final and initial permutations between two DES
 // operations cancel and leave only the exchange.
 inline void crypt_block(const uint32_t* keys, int stages, const uint8_t* input, uint8_t* output) {
-    uint32_t left = load_be32(input);
-    uint32_t right = load_be32(input + 4);
+    uint32_t left = loadBe32(input);
+    uint32_t right = loadBe32(input + 4);
     initial_permutation(left, right);
     for (int stage = 0; stage < stages; ++stage) {
         sixteen_rounds(left, right, keys + stage * kDesKeyWords);
         std::swap(left, right);
     }
     final_permutation(left, right);
-    store_be32(left, output);
-    store_be32(right, output + 4);
+    storeBe32(output, left);
+    storeBe32(output + 4, right);
 }
 
 uint64_t load_be64(const uint8_t* bytes) {
-    return (uint64_t{load_be32(bytes)} << 32) | load_be32(bytes + 4);
+    return (uint64_t{loadBe32(bytes)} << 32) | loadBe32(bytes + 4);
 }
 
 // Applies a 1-based permutation table to the lowest `width` bits of value.

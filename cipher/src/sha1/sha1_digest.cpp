@@ -1,5 +1,7 @@
 #include "sha1/sha1_digest.h"
 
+#include "base/byte_order.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,24 +14,6 @@
 
 namespace qrn {
 namespace {
-
-void storeBe32(std::uint8_t* p, std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    std::memcpy(p, &v, sizeof v);
-}
-
-#if !defined(__SSE2__)
-[[gnu::always_inline]] inline std::uint32_t loadBe32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    return v;
-}
-#endif
 
 constexpr std::uint32_t kConstants[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 
@@ -92,11 +76,6 @@ private:
 #if defined(__SSE2__)
     [[gnu::always_inline]] static __m128i rotateLeft(__m128i x, int n) {
         return _mm_or_si128(_mm_slli_epi32(x, n), _mm_srli_epi32(x, 32 - n));
-    }
-
-    [[gnu::always_inline]] static __m128i byteSwap32(__m128i x) {
-        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
-        return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
     }
 
     __m128i ring_[4];  // the last sixteen words, four to a vector

@@ -1,5 +1,7 @@
 #include "sha256/sha256_digest.h"
 
+#include "base/byte_order.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,13 +12,6 @@
 
 namespace qrn {
 namespace {
-
-void storeBe32(std::uint8_t* p, std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    std::memcpy(p, &v, sizeof v);
-}
 
 // First 32 bits of the fractional parts of the cube roots of the first 64 primes.
 constexpr std::uint32_t kRoundConstants[64] = {
@@ -72,10 +67,6 @@ public:
     std::uint32_t operator[](int t) const { return words_[t]; }
 
 private:
-    [[gnu::always_inline]] static __m128i byteSwap32(__m128i x) {
-        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
-        return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
-    }
     [[gnu::always_inline]] static __m128i sigma0(__m128i x) {
         return _mm_xor_si128(
             _mm_xor_si128(_mm_xor_si128(_mm_srli_epi32(x, 7), _mm_slli_epi32(x, 25)),
@@ -99,15 +90,6 @@ private:
 };
 
 #else
-
-[[gnu::always_inline]] inline std::uint32_t loadBe32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap32(v);
-    }
-    return v;
-}
 
 [[gnu::always_inline]] inline std::uint32_t smallSigma0(std::uint32_t x) {
     return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3);

@@ -86,6 +86,7 @@ private slots:
     void converteArquivoAntigo_data();
     void converteArquivoAntigo();
     void arquivoAntigoSemProviderFicaIntocado();
+    void conversaoRecusadaMostraOTextoAntigo();
     void camposObrigatorios();
     void diretorioInexistente();
     void guiPlmSemCarga();
@@ -104,6 +105,12 @@ private slots:
 private:
     QString pasta() const { return pasta_->path(); }
     QString caminho(const QString& nome) const { return pasta_->filePath(nome); }
+    QString arquivoDoProduto(int produto) const {
+        static const QString nomes[] = {QStringLiteral("parambdxkq.dat"),
+                                        QStringLiteral("wbn_config.wbn"),
+                                        QStringLiteral("dbconfig.cfg")};
+        return caminho(nomes[produto]);
+    }
 
     std::unique_ptr<QTemporaryDir> pasta_;
 };
@@ -230,6 +237,25 @@ void ArquivoTest::arquivoAntigoSemProviderFicaIntocado() {
     QCOMPARE(conteudo(alvo), antigo);
 }
 
+// The store refuses to write the converted text: nothing is said, the plain text is shown
+// and the file stays as it was.
+void ArquivoTest::conversaoRecusadaMostraOTextoAntigo() {
+    const QString nome = QStringLiteral("resultado_-4.dat");
+    const QByteArray antigo("x:Provider:SQLOLEDB\nx:Data Source:srv\n");
+    escrever(caminho(nome), antigo);
+
+    Janela j;
+    j.w.bibliotecaSegura = SecureStoreLibrary(QStringLiteral("vantor_store_stub"));
+    j.w.cmbProduto->setCurrentIndex(0);
+    j.w.txtNomeArquivo->setText(nome);
+    j.abrir(0, pasta());
+    QVERIFY(j.caixa->calls.empty());
+    QVERIFY(j.w.fileLoaded);
+    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("srv"));
+    QVERIFY(j.w.painelStatus(1) != kConvertido);
+    QCOMPARE(conteudo(caminho(nome)), antigo);
+}
+
 void ArquivoTest::camposObrigatorios() {
     struct Caso {
         int produto;
@@ -320,8 +346,7 @@ void ArquivoTest::tamanhoDoTexto() {
     j.w.txtDataSource->setText(QString(tamanho - linha.size() - moldura, u'x'));
     j.salvar();
 
-    const QString alvo =
-        caminho(produto == 0 ? QStringLiteral("parambdxkq.dat") : QStringLiteral("dbconfig.cfg"));
+    const QString alvo = arquivoDoProduto(produto);
     if (tamanho <= frmVantor::kTamanhoBuffer) {
         QCOMPARE(j.ultimaMensagem(), kSalvo);
         QCOMPARE(textoGravado(alvo).size(), tamanho);
@@ -367,8 +392,7 @@ void ArquivoTest::valoresRecusados() {
     j.abrir(produto, pasta());
     j.w.txtPassword->setText(senha);
     j.salvar();
-    const QString alvo =
-        caminho(produto == 0 ? QStringLiteral("parambdxkq.dat") : QStringLiteral("dbconfig.cfg"));
+    const QString alvo = arquivoDoProduto(produto);
     if (recusa.isEmpty()) {
         QCOMPARE(j.ultimaMensagem(), kSalvo);
         QVERIFY(textoGravado(alvo).contains("Password=" + senha.toLatin1() + ';'));

@@ -1,6 +1,7 @@
 #include "core/FileSystemObject.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "core/RuntimeError.h"

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <fstream>
 #include <memory>
 
 namespace vantor {

@@ -6,7 +6,7 @@
 
 namespace vantor {
 
-// A value left empty keeps what the control showed.
+// An optional value that is absent leaves its control showing what it showed before.
 struct ValoresSugeridos {
     QString dataSource;
     QString initialCatalog;

@@ -1,8 +1,6 @@
 // The message box on screen: numeric styles mapped onto QMessageBox.
 #pragma once
 
-#include <QWidget>
-
 #include "core/MessageBox.h"
 
 namespace vantor {

@@ -16,7 +16,6 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -68,7 +67,7 @@ T* criar(const QString& legenda, QWidget* container, bool negrito = false) {
 }
 
 // An etched horizontal rule, the decoration between groups of fields.
-void linha(QWidget* container, int left, int top, int width) {
+void reguaEntalhada(QWidget* container, int left, int top, int width) {
     auto* regua = new QFrame(container);
     regua->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     regua->setGeometry(twips(left, top, width, 30));
@@ -117,7 +116,7 @@ std::unique_ptr<FileSystemObject> frmVantor::criarFileSystem() {
 }
 
 void frmVantor::criarControles() {
-    linha(this, 0, 0, 5145);
+    reguaEntalhada(this, 0, 0, 5145);
     Label1 = criar<QLabel>(QStringLiteral("Identificação do Produto"), this, true);
     posicionar(Label1, 675, 120, 2235, 225);
     cmbProduto = criar<QComboBox>(this);
@@ -133,7 +132,7 @@ void frmVantor::criarControles() {
     posicionar(txtPath, 1005, 480, 2895, 285);
     cmdPath = criar<QPushButton>(QStringLiteral("..."), Frame2, true);
     posicionar(cmdPath, 3885, 480, 495, 300);
-    linha(Frame2, 60, 920, 4880);
+    reguaEntalhada(Frame2, 60, 920, 4880);
     Label3 = criar<QLabel>(QStringLiteral("Nome Arquivo:"), Frame2);
     posicionar(Label3, 90, 1095, 1155, 195);
     txtNomeArquivo = criar<QLineEdit>(Frame2);
@@ -158,7 +157,7 @@ void frmVantor::criarControles() {
     posicionar(OptBanco[0], 2085, 210, 615, 255);
     OptBanco[1] = criar<QRadioButton>(QStringLiteral("Oracle"), Frame3);
     posicionar(OptBanco[1], 3240, 210, 855, 255);
-    linha(Frame3, 60, 530, 4880);
+    reguaEntalhada(Frame3, 60, 530, 4880);
     chkStartLog = criar<QCheckBox>(QStringLiteral("Gerar Log"), Frame3);
     posicionar(chkStartLog, 3390, 660, 1005, 255);
 

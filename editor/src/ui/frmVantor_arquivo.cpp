@@ -119,6 +119,8 @@ void frmVantor::lerArquivoProtegido(const QString& caminho) {
         // The text came from single bytes, so every character has its byte back.
         QByteArray protegido = windows1252::encode(loadBuffer).value_or(QByteArray());
         const int gravados = bibliotecaSegura.setBuffFile(caminho, protegido, codigoAcesso.build());
+        // A failed write (or 10: no key, nothing written) leaves the file plain; the window
+        // shows the plain text, as reading the unchanged file again would only refuse it.
         if (gravados < 1 || gravados == kSemChave) {
             return;
         }

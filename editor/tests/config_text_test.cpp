@@ -139,6 +139,89 @@ TEST(ConfigText, MergeTable) {
     }
 }
 
+TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
+    using R = RecusaGravacao;
+    const ConfigRecord base = sugerido(true, QStringLiteral("1.09"), false);
+    auto com = [&base](auto mudar) {
+        ConfigRecord r = base;
+        mudar(r);
+        return r;
+    };
+    const ConfigRecord comPontoEVirgula = com([](ConfigRecord& r) { r.password = "a;b"; });
+    const ConfigRecord comCerquilha = com([](ConfigRecord& r) { r.cache = "a#b"; });
+    const ConfigRecord oracleComBanco = com([](ConfigRecord& r) {
+        r.sqlServer = false;
+        r.initialCatalog = "a;b";
+    });
+    const ConfigRecord foraDaPagina = com([](ConfigRecord& r) { r.password = "senha\u4E2D"; });
+    const QString operacao = QStringLiteral("OPERACAO#") + kLinhaOperacao + u'#';
+    const QString operacaoMaiuscula = QStringLiteral("OPERACAO#") + kLinhaOperacao.toUpper() + u'#';
+    // A data source that makes the whole text exactly 4096 characters, and one more.
+    const qsizetype folga = 4096 - comporLinha(kPLM, base, {}, {}).size();
+    const ConfigRecord cheio = com([&](ConfigRecord& r) { r.dataSource += QString(folga, u'x'); });
+    const ConfigRecord grande =
+        com([&](ConfigRecord& r) { r.dataSource += QString(folga + 1, u'x'); });
+    struct Caso {
+        const char* nome;
+        int produto;
+        ConfigRecord registro;
+        QString carregado;
+        QString secao;
+        R recusa;
+        QString trecho;
+    };
+    const Caso casos[] = {
+        {"PLM writes the bare line", kPLM, base, operacao, "Operacao", R::Nenhuma, {}},
+        {"a ; in any value", kPLM, comPontoEVirgula, {}, "Operacao", R::SeparadorEmValor, ";"},
+        {"a # in a sectioned text", kTVD, comCerquilha, {}, "Tvd", R::SeparadorEmValor, "#"},
+        {"a # in the single line is kept", kPLM, comCerquilha, {}, "Operacao", R::Nenhuma, {}},
+        {"an Oracle line does not write the database name",
+         kGuiPLM,
+         oracleComBanco,
+         {},
+         "Operacao",
+         R::Nenhuma,
+         {}},
+        {"equal first two lines, letter case aside",
+         kGuiPLM,
+         base,
+         operacaoMaiuscula,
+         "Historico",
+         R::LinhasIguais,
+         {}},
+        {"4096 characters are saved", kPLM, cheio, {}, "Operacao", R::Nenhuma, {}},
+        {"4097 are refused for PLM too", kPLM, grande, {}, "Operacao", R::TextoGrande, {}},
+        {"equal lines are reported before the size",
+         kGuiPLM,
+         com([&](ConfigRecord& r) { r.dataSource = grande.dataSource; }),
+         QStringLiteral("OPERACAO#") + comporLinha(kGuiPLM, grande, {}, {}) + u'#',
+         "Historico",
+         R::LinhasIguais,
+         {}},
+        {"a character outside Windows-1252, named",
+         kPLM,
+         foraDaPagina,
+         {},
+         "Operacao",
+         R::ForaDaPagina,
+         QStringLiteral("\u4E2D")},
+    };
+    for (const Caso& c : casos) {
+        const TextoGravado t =
+            montarTextoGravado(c.produto, c.registro, c.carregado, c.secao, {}, {});
+        EXPECT_EQ(t.recusa, c.recusa) << c.nome;
+        EXPECT_EQ(t.trecho, c.trecho) << c.nome;
+        EXPECT_EQ(t.texto.isEmpty(), c.recusa != R::Nenhuma) << c.nome;
+    }
+    EXPECT_EQ(montarTextoGravado(kPLM, base, operacao, "Operacao", {}, {}).texto,
+              comporLinha(kPLM, base, {}, {}));
+    EXPECT_EQ(
+        montarTextoGravado(kGuiPLM, sugerido(false, "1.09", false), operacao, "historico", {}, {})
+            .texto,
+        QStringLiteral("OPERACAO#") + kLinhaOperacao + QStringLiteral("#HISTORICO#") +
+            kLinhaHistorico + u'#');
+}
+
 using Campos = std::vector<std::pair<Campo, QString>>;
 
 Campos campos(const QString& linha) {

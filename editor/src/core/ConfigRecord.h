@@ -61,6 +61,9 @@ inline constexpr std::array<ChaveCampo, 13> kChaves{{
     {Campo::TimeProced, "Timeout Procedures=", "TIMEOUT PROCEDURES="},
 }};
 
+// The most a configuration text may hold: the size of the buffer it is loaded into.
+inline constexpr int kTamanhoMaximoTexto = 4096;
+
 // The configuration text without its padding: trailing blanks and NUL characters are
 // what a fixed 4096-character buffer holds after the text proper.
 QString semPreenchimento(const QString& buffer);

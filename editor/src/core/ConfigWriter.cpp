@@ -1,8 +1,10 @@
 #include "core/ConfigWriter.h"
 
 #include <QStringList>
+#include <optional>
 
 #include "core/Produto.h"
+#include "core/Windows1252.h"
 
 namespace vantor {
 
@@ -19,6 +21,31 @@ const char* chave(Campo campo) {
 
 void anexar(QString& linha, Campo campo, const QString& valor) {
     linha += QString::fromLatin1(chave(campo)) + valor + u';';
+}
+
+// The first separator that a written value holds: ";" ends a field, and in a sectioned text
+// "#" ends a section, so either would make the value read back cut short or as another field.
+QString separadorEmValor(const ConfigRecord& r, const QString& usuario, const QString& senha,
+                         bool secoes) {
+    const QString valores[] = {r.dataSource, r.sqlServer ? r.initialCatalog : QString(),
+                               usuario,      senha,
+                               r.versao,     r.cache,
+                               r.trace,      r.qtdConexoes,
+                               r.templates,  r.timeConexoes,
+                               r.timeProced};
+    for (const QString& valor : valores) {
+        if (valor.contains(u';')) {
+            return QStringLiteral(";");
+        }
+        if (secoes && valor.contains(u'#')) {
+            return QStringLiteral("#");
+        }
+    }
+    return {};
+}
+
+TextoGravado recusa(RecusaGravacao motivo, const QString& trecho = {}) {
+    return {QString(), motivo, trecho};
 }
 
 }  // namespace
@@ -68,6 +95,35 @@ QString mesclarLinha(const QString& texto, const QString& nome, const QString& l
     pecas.last() = nomeMaiusculo;
     pecas << linha << QString();
     return pecas.join(u'#');
+}
+
+TextoGravado montarTextoGravado(int produto, const ConfigRecord& registro,
+                                const QString& textoCarregado, const QString& nomeSecao,
+                                const QString& storedUserId, const QString& storedPassword) {
+    const bool secoes = produtoComSecoes(produto);
+    const QString separador =
+        separadorEmValor(registro, textoOuGuardado(registro.userId, storedUserId),
+                         textoOuGuardado(registro.password, storedPassword), secoes);
+    if (!separador.isEmpty()) {
+        return recusa(RecusaGravacao::SeparadorEmValor, separador);
+    }
+    const QString linha = comporLinha(produto, registro, storedUserId, storedPassword);
+    QString texto = linha;
+    if (secoes) {
+        texto = mesclarLinha(textoCarregado, nomeSecao, linha);
+        const QStringList pecas = texto.split(u'#');
+        if (pecas.size() >= 4 && pecas[1].toUpper() == pecas[3].toUpper()) {
+            return recusa(RecusaGravacao::LinhasIguais);
+        }
+    }
+    // A longer text could be written but never loaded back into the buffer.
+    if (semBrancos(texto).size() > kTamanhoMaximoTexto) {
+        return recusa(RecusaGravacao::TextoGrande);
+    }
+    if (const std::optional<QString> fora = windows1252::firstUnencodable(texto)) {
+        return recusa(RecusaGravacao::ForaDaPagina, *fora);
+    }
+    return {texto, RecusaGravacao::Nenhuma, QString()};
 }
 
 }  // namespace vantor

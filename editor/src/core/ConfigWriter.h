@@ -24,4 +24,26 @@ QString comporLinha(int produto, const ConfigRecord& registro, const QString& st
 // a new section NOME#linha# after the last one. texto may still carry its buffer padding.
 QString mesclarLinha(const QString& texto, const QString& nome, const QString& linha);
 
+// Why a save refuses the text; the window tells the user in its own words.
+enum class RecusaGravacao {
+    Nenhuma,
+    SeparadorEmValor,  // a value holds ";" (or "#" in a sectioned text): it would read back cut
+    LinhasIguais,      // the first two sections would hold the same line, letter case aside
+    TextoGrande,       // longer than the buffer a load reads it into
+    ForaDaPagina,      // a character that Windows-1252 cannot store
+};
+
+struct TextoGravado {
+    QString texto;  // the whole new text, when nothing refused it
+    RecusaGravacao recusa = RecusaGravacao::Nenhuma;
+    QString trecho;  // the offending character, for SeparadorEmValor and ForaDaPagina
+};
+
+// The text a save writes for the record: the line itself for the single-line product, else
+// the line merged into textoCarregado under the section nomeSecao. The checks run in the order
+// the save reports them, and the first that fails refuses the text.
+TextoGravado montarTextoGravado(int produto, const ConfigRecord& registro,
+                                const QString& textoCarregado, const QString& nomeSecao,
+                                const QString& storedUserId, const QString& storedPassword);
+
 }  // namespace vantor

@@ -302,9 +302,13 @@ void frmVantor::Form_Load() {
         sbHabilitaTela(kModoOcioso);
         sbCarregaProdutos();
     } catch (...) {
-        mensagens_->show(failureMessage(kFalhaCarga, currentError()), MessageBox::kCritical,
-                         MessageBox::kCaptionAttention);
+        relatarFalha(kFalhaCarga, MessageBox::kCaptionAttention);
     }
+}
+
+// The failure being handled, in the window's failure message; call only inside a catch block.
+void frmVantor::relatarFalha(const QString& inicio, const QString& titulo) {
+    mensagens_->show(failureMessage(inicio, currentError()), MessageBox::kCritical, titulo);
 }
 
 void frmVantor::tmrHora_Timer() {
@@ -442,8 +446,7 @@ void frmVantor::cmdPath_Click() {
         txtPath->setText(sDir.endsWith(u'/') ? sDir : sDir + u'/');
         diretorio_->hide();
     } catch (...) {
-        mensagens_->show(failureMessage(QStringLiteral("Ocorreu o seguinte erro."), currentError()),
-                         MessageBox::kCritical, MessageBox::kCaptionError);
+        relatarFalha(QStringLiteral("Ocorreu o seguinte erro."), MessageBox::kCaptionError);
     }
 }
 
@@ -499,8 +502,7 @@ void frmVantor::cmdOperacao_Click(int index) {
                 break;
         }
     } catch (...) {
-        mensagens_->show(failureMessage(kFalhaOperacao, currentError()), MessageBox::kCritical,
-                         MessageBox::kCaptionError);
+        relatarFalha(kFalhaOperacao, MessageBox::kCaptionError);
     }
 }
 
@@ -539,8 +541,7 @@ void frmVantor::CarregaTela() {
             setPainelStatus(1, QStringLiteral("Paramêtros Sugeridos!"));
         }
     } catch (...) {
-        mensagens_->show(failureMessage(kFalhaCarga, currentError()), MessageBox::kCritical,
-                         MessageBox::kCaptionAttention);
+        relatarFalha(kFalhaCarga, MessageBox::kCaptionAttention);
         sbHabilitaTela(kModoOcioso);
         sbLimpaTela();
         fso.reset();

@@ -35,7 +35,7 @@ class frmVantor : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kTamanhoBuffer = 4096;
+    static constexpr int kTamanhoBuffer = kTamanhoMaximoTexto;
 
     using FabricaFileSystem = std::function<std::unique_ptr<FileSystemObject>()>;
 
@@ -132,6 +132,7 @@ private:
     void definirOrdemTabulacao();
     void mostrarSugeridos();
     void mostrarCampo(Campo campo, const QString& valor);
+    void relatarFalha(const QString& inicio, const QString& titulo);
     void mascarar(QLineEdit* campo, bool mascara);
     void guardarOculto(QString& guardado, QLineEdit* campo, const QString& valor);
     void selecionarTudo(QLineEdit* campo);

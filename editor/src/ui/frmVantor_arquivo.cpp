@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStringList>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -53,27 +52,6 @@ bool preenchido(const QString& texto) {
 // The directory part of a path, separator included; empty when there is none.
 QString diretorioDe(const QString& caminho) {
     return caminho.left(caminho.lastIndexOf(u'/') + 1);
-}
-
-// A value holding the field separator ";" (or, in a sectioned text, the section mark "#")
-// would be read back cut short or as another field, so the save refuses it.
-std::optional<QChar> separadorEmValor(const ConfigRecord& r, const QString& usuario,
-                                      const QString& senha, bool secoes) {
-    const QString valores[] = {r.dataSource, r.sqlServer ? r.initialCatalog : QString(),
-                               usuario,      senha,
-                               r.versao,     r.cache,
-                               r.trace,      r.qtdConexoes,
-                               r.templates,  r.timeConexoes,
-                               r.timeProced};
-    for (const QString& valor : valores) {
-        if (valor.contains(u';')) {
-            return QChar(u';');
-        }
-        if (secoes && valor.contains(u'#')) {
-            return QChar(u'#');
-        }
-    }
-    return std::nullopt;
 }
 
 // Releases the window's file-system object on every way out of an operation.
@@ -198,43 +176,34 @@ void frmVantor::sbGeraArquivo(const QString& sUser, const QString& strPass) {
 // The text the save writes, or nothing when a check refused it (and said why).
 std::optional<QString> frmVantor::textoParaGravar(int produto, const QString& sUser,
                                                   const QString& strPass) {
-    const ConfigRecord registro = registroTela();
-    const QString usuario = textoOuGuardado(registro.userId, sUser);
-    const QString senha = textoOuGuardado(registro.password, strPass);
-    if (const std::optional<QChar> separador =
-            separadorEmValor(registro, usuario, senha, produtoComSecoes(produto))) {
-        mensagens_->show(QStringLiteral("Os valores não podem conter \"%1\": esse caractere "
-                                        "separa os campos do arquivo de configuração.")
-                             .arg(*separador),
-                         MessageBox::kCritical, MessageBox::kCaptionAttention);
-        return std::nullopt;
-    }
-    const QString linha = comporLinha(produto, registro, sUser, strPass);
-    QString texto = linha;
-    if (produtoComSecoes(produto)) {
-        texto = mesclarLinha(loadBuffer, CmbBancoConexao->currentText(), linha);
-        const QStringList pecas = texto.split(u'#');
-        if (pecas.size() >= 4 && pecas[1].toUpper() == pecas[3].toUpper()) {
+    const TextoGravado gravado = montarTextoGravado(produto, registroTela(), loadBuffer,
+                                                    CmbBancoConexao->currentText(), sUser, strPass);
+    switch (gravado.recusa) {
+        case RecusaGravacao::Nenhuma:
+            return gravado.texto;
+        case RecusaGravacao::SeparadorEmValor:
+            mensagens_->show(QStringLiteral("Os valores não podem conter \"%1\": esse caractere "
+                                            "separa os campos do arquivo de configuração.")
+                                 .arg(gravado.trecho),
+                             MessageBox::kCritical, MessageBox::kCaptionAttention);
+            break;
+        case RecusaGravacao::LinhasIguais:
             mensagens_->show(QStringLiteral("O banco operação não deve ser igual ao histórico"),
                              MessageBox::kStyleCriticalInfo, MessageBox::kCaptionAttention);
-            return std::nullopt;
-        }
+            break;
+        case RecusaGravacao::TextoGrande:
+            mensagens_->show(QStringLiteral("ERRO! Tamanho do Arquivo Muito Grande"),
+                             MessageBox::kOkOnly, MessageBox::kApplicationTitle);
+            break;
+        case RecusaGravacao::ForaDaPagina:
+            mensagens_->show(QStringLiteral("O caractere \"%1\" não pode ser gravado no arquivo "
+                                            "de configuração. Use somente letras, números e "
+                                            "símbolos do alfabeto latino.")
+                                 .arg(gravado.trecho),
+                             MessageBox::kCritical, MessageBox::kCaptionAttention);
+            break;
     }
-    // A longer text could be written but never loaded back into the 4096-character buffer.
-    if (semBrancos(texto).size() > kTamanhoBuffer) {
-        mensagens_->show(QStringLiteral("ERRO! Tamanho do Arquivo Muito Grande"),
-                         MessageBox::kOkOnly, MessageBox::kApplicationTitle);
-        return std::nullopt;
-    }
-    if (const std::optional<QString> fora = windows1252::firstUnencodable(texto)) {
-        mensagens_->show(QStringLiteral("O caractere \"%1\" não pode ser gravado no arquivo de "
-                                        "configuração. Use somente letras, números e símbolos "
-                                        "do alfabeto latino.")
-                             .arg(*fora),
-                         MessageBox::kCritical, MessageBox::kCaptionAttention);
-        return std::nullopt;
-    }
-    return texto;
+    return std::nullopt;
 }
 
 // Hands the text to the store and reports its answer; a failure code is raised.

@@ -2,10 +2,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <algorithm>
 #include <optional>
-#include <vector>
 
+#include "core/CamposObrigatorios.h"
 #include "core/ConfigWriter.h"
 #include "core/PlainConfigReader.h"
 #include "core/Produto.h"
@@ -43,10 +42,6 @@ std::optional<RuntimeError> falhaDoResultado(int resultado) {
         default:
             return std::nullopt;
     }
-}
-
-bool preenchido(const QString& texto) {
-    return !semBrancos(texto).isEmpty();
 }
 
 // The directory part of a path, separator included; empty when there is none.
@@ -107,30 +102,10 @@ void frmVantor::lerArquivoProtegido(const QString& caminho) {
 }
 
 bool frmVantor::fnValidaCampos(int sProduto) {
-    if (sProduto != kPLM && sProduto != kGuiPLM && sProduto != kTVD) {
-        return true;
-    }
-    std::vector<bool> verificacoes;
-    if (optDiretorio[1]->isChecked()) {
-        verificacoes.push_back(preenchido(txtPath->text()));
-    }
-    verificacoes.push_back(preenchido(txtNomeArquivo->text()));
-    verificacoes.push_back(preenchido(txtDataSource->text()));
-    if (OptBanco[0]->isChecked()) {
-        verificacoes.push_back(preenchido(txtInitialCatalog->text()));
-    }
-    verificacoes.push_back(preenchido(txtUserID->text()) || preenchido(storedUserId));
-    verificacoes.push_back(preenchido(txtPassword->text()) || preenchido(storedPassword));
-    if (sProduto == kPLM) {
-        for (const QLineEdit* campo :
-             {txtCache, txtTrace, TxtQtdConexoes, txtTemplates, txtTimeProced, txtTimeConexoes}) {
-            verificacoes.push_back(preenchido(campo->text()));
-        }
-    } else {
-        verificacoes.push_back(preenchido(txtVersao->text()));
-    }
-    const bool valido =
-        std::find(verificacoes.begin(), verificacoes.end(), false) == verificacoes.end();
+    const DestinoArquivo destino{optDiretorio[1]->isChecked(), txtPath->text(),
+                                 txtNomeArquivo->text()};
+    const bool valido = camposObrigatoriosPreenchidos(sProduto, destino, registroTela(),
+                                                      storedUserId, storedPassword);
     if (!valido) {
         mensagens_->show(QStringLiteral("Os campos são de preenchimento obrigatório!"),
                          MessageBox::kCritical, MessageBox::kCaptionAttention);

@@ -286,6 +286,19 @@ TEST(ConfigText, OnlyTheExactSqlServerProviderSelectsSqlServer) {
     }
 }
 
+TEST(ConfigText, ConnectionsOfferedAfterALoad) {
+    const QString tvd = QStringLiteral("TVD#a;#historico#b;#Filial2#c;#tvd#d;#");
+    EXPECT_EQ(conexoesOferecidas(kTVD, tvd), QStringList({"Tvd", "Historico", "Filial2"}));
+    EXPECT_EQ(conexoesOferecidas(kTVD, tvd + QString(30, u' ')),
+              QStringList({"Tvd", "Historico", "Filial2"}));
+    EXPECT_EQ(conexoesOferecidas(kTVD, QStringLiteral("Norte#n;#Sul#s;") + QString(4, QChar(0))),
+              QStringList({"Tvd", "Historico", "Norte", "Sul"}));
+    EXPECT_EQ(conexoesOferecidas(kTVD, QString(4096, u' ')), QStringList({"Tvd", "Historico"}));
+    EXPECT_EQ(conexoesOferecidas(kGuiPLM, QStringLiteral("OPERACAO#a;#FILIAL#f;#")),
+              QStringList({"Operacao", "Historico"}));
+    EXPECT_EQ(conexoesOferecidas(kPLM, tvd), QStringList({"Operacao"}));
+}
+
 TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
     const QString guiPLM = QStringLiteral("OPERACAO#op;#HISTORICO#hi;#");
     struct Caso {

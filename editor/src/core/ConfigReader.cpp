@@ -14,6 +14,21 @@ bool nomeConhecido(const QString& nomeMaiusculo) {
 
 }  // namespace
 
+QStringList conexoesOferecidas(int produto, const QString& texto) {
+    QStringList conexoes = conexoesProduto(produto);
+    if (produto != kTVD) {
+        return conexoes;
+    }
+    const QStringList pecas = texto.split(u'#');
+    for (qsizetype i = 0; i + 1 < pecas.size(); i += 2) {
+        const QString nome = pecas[i].toUpper();
+        if (nome != u"TVD" && nome != u"HISTORICO") {
+            conexoes << pecas[i];
+        }
+    }
+    return conexoes;
+}
+
 ConexaoLocalizada localizarConexao(const QString& texto, int produto, const QString& nome) {
     ConexaoLocalizada resultado;
     const QString conteudo = semPreenchimento(texto);

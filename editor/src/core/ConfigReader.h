@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "core/ConfigRecord.h"
@@ -13,6 +14,11 @@ struct ConexaoLocalizada {
     bool formatoAntigo = false;  // a sectioned text in which no known section name was seen
     QString linha;               // the section's line, or the whole text when none matched
 };
+
+// The connections the selector offers after a load: the product's fixed names and, for TVD,
+// every other section name of the text, in text order and as written ("Tvd" and "Historico"
+// in any letter case are not offered twice).
+QStringList conexoesOferecidas(int produto, const QString& texto);
 
 // Finds the line shown for the connection nome. A single-line product's text is its line;
 // a sectioned text is searched section by section.

@@ -402,16 +402,7 @@ void frmVantor::sbCarregaBancos() {
     {
         const QSignalBlocker bloqueio(CmbBancoConexao);
         CmbBancoConexao->clear();
-        CmbBancoConexao->addItems(conexoesProduto(produto));
-        if (produto == kTVD) {
-            const QStringList pecas = loadBuffer.split(u'#');
-            for (qsizetype i = 0; i + 1 < pecas.size(); i += 2) {
-                const QString nome = pecas[i].toUpper();
-                if (nome != u"TVD" && nome != u"HISTORICO") {
-                    CmbBancoConexao->addItem(pecas[i]);
-                }
-            }
-        }
+        CmbBancoConexao->addItems(conexoesOferecidas(produto, loadBuffer));
         CmbBancoConexao->setCurrentIndex(-1);
     }
     CmbBancoConexao->lineEdit()->setReadOnly(produto != kTVD);

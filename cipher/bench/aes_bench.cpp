@@ -5,32 +5,25 @@
 #include <openssl/evp.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench_helpers.h"
 #include "openssl_modes.h"
 #include "qrncrypto.h"
 
 namespace {
 
-std::vector<unsigned char> randomBuffer(std::size_t size) {
-    std::mt19937 rng(42);
-    std::vector<unsigned char> buffer(size);
-    for (auto& b : buffer) b = static_cast<unsigned char>(rng());
-    return buffer;
-}
+using qrn::bench::opensslKeyedOnce;
+using qrn::bench::randomBytes;
+using qrn::bench::timeInPlace;
 
-const std::vector<unsigned char> kKey = randomBuffer(16);
+const std::vector<std::uint8_t> kKey = randomBytes(16, 42);
 
 template <int32_t (*Entry)(unsigned char*, uint32_t, const unsigned char*)>
 void BM_AesData(benchmark::State& state) {
-    auto buffer = randomBuffer(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
+    timeInPlace(state, 42, [](std::vector<std::uint8_t>& buffer) {
         Entry(buffer.data(), static_cast<uint32_t>(buffer.size()), kKey.data());
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    });
 }
 
 void BM_AesEncryptData(benchmark::State& state) {
@@ -40,27 +33,11 @@ void BM_AesDecryptData(benchmark::State& state) {
     BM_AesData<AES_decrypt_data>(state);
 }
 
-void opensslEcb(benchmark::State& state, bool encrypt) {
-    auto buffer = randomBuffer(static_cast<std::size_t>(state.range(0)));
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, EVP_aes_128_ecb(), nullptr, kKey.data(), nullptr, encrypt ? 1 : 0);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    int written = 0;
-    for (auto _ : state) {
-        EVP_CipherUpdate(ctx, buffer.data(), &written, buffer.data(),
-                         static_cast<int>(buffer.size()));
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
 void BM_OpensslAesEcbEncrypt(benchmark::State& state) {
-    opensslEcb(state, true);
+    opensslKeyedOnce(state, EVP_aes_128_ecb(), kKey.data(), true, 42);
 }
 void BM_OpensslAesEcbDecrypt(benchmark::State& state) {
-    opensslEcb(state, false);
+    opensslKeyedOnce(state, EVP_aes_128_ecb(), kKey.data(), false, 42);
 }
 
 BENCHMARK(BM_AesEncryptData)->Arg(4096)->Arg(65536);

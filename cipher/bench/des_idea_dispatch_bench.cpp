@@ -6,12 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench_helpers.h"
 #include "des/des.h"
 #include "idea/idea.h"
 #include "openssl_modes.h"
@@ -22,64 +21,34 @@ namespace {
 constexpr int kEngineSize = 65536;
 constexpr int kBufferSize = 4096;
 
-std::vector<uint8_t> randomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> bytes(size);
-    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
+using qrn::bench::countBytes;
+using qrn::bench::randomBytes;
+using qrn::bench::timeInPlace;
 
 const std::vector<uint8_t> kKey24 = randomBytes(24, 11);
 const std::vector<uint8_t> kKey16 = randomBytes(16, 12);
-
-void loadLegacyProvider() {
-    static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr &&
-                               OSSL_PROVIDER_load(nullptr, "default") != nullptr;
-    (void)loaded;
-}
-
-void countBytes(benchmark::State& state) {
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
 
 // ---- engines on 64 KiB ----
 
 void BM_Des3Ours(benchmark::State& state) {
     uint32_t schedule[qrn::kDes3ScheduleWords];
     qrn::des3_schedule_3key(schedule, kKey24.data(), kKey24.data() + 8, kKey24.data() + 16);
-    auto buffer = randomBytes(static_cast<std::size_t>(state.range(0)), 1);
-    for (auto _ : state) {
+    timeInPlace(state, 1, [&](std::vector<uint8_t>& buffer) {
         for (std::size_t offset = 0; offset < buffer.size(); offset += 8) {
             qrn::des3_encrypt_block(schedule, &buffer[offset], &buffer[offset]);
         }
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    countBytes(state);
+    });
 }
 
 void BM_Des3Openssl(benchmark::State& state) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, EVP_des_ede3_ecb(), nullptr, kKey24.data(), nullptr, 1);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    auto buffer = randomBytes(static_cast<std::size_t>(state.range(0)), 1);
-    int written = 0;
-    for (auto _ : state) {
-        EVP_CipherUpdate(ctx, buffer.data(), &written, buffer.data(),
-                         static_cast<int>(buffer.size()));
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    countBytes(state);
+    qrn::bench::opensslKeyedOnce(state, EVP_des_ede3_ecb(), kKey24.data(), true, 1);
 }
 
 template <bool Encrypt>
 void BM_IdeaOurs(benchmark::State& state) {
     qrn::IdeaCipher idea;
     idea.setKey(idea.schedule(), kKey16.data(), qrn::IdeaCipher::kKeyLength);
-    auto buffer = randomBytes(static_cast<std::size_t>(state.range(0)), 2);
-    for (auto _ : state) {
+    timeInPlace(state, 2, [&](std::vector<uint8_t>& buffer) {
         for (std::size_t offset = 0; offset < buffer.size(); offset += 8) {
             if constexpr (Encrypt) {
                 idea.encryptBlock(idea.schedule(), &buffer[offset], &buffer[offset]);
@@ -87,10 +56,7 @@ void BM_IdeaOurs(benchmark::State& state) {
                 idea.decryptBlock(idea.schedule(), &buffer[offset], &buffer[offset]);
             }
         }
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    countBytes(state);
+    });
 }
 
 template <bool Encrypt>
@@ -101,18 +67,14 @@ void BM_IdeaGcrypt(benchmark::State& state) {
         gcry_cipher_setkey(handle, kKey16.data(), kKey16.size()) != 0) {
         state.SkipWithError("libgcrypt's IDEA is not available");
     }
-    auto buffer = randomBytes(static_cast<std::size_t>(state.range(0)), 2);
-    for (auto _ : state) {
+    timeInPlace(state, 2, [&](std::vector<uint8_t>& buffer) {
         if constexpr (Encrypt) {
             gcry_cipher_encrypt(handle, buffer.data(), buffer.size(), nullptr, 0);
         } else {
             gcry_cipher_decrypt(handle, buffer.data(), buffer.size(), nullptr, 0);
         }
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
+    });
     gcry_cipher_close(handle);
-    countBytes(state);
 }
 
 BENCHMARK(BM_Des3Ours)->Arg(kEngineSize);
@@ -157,7 +119,7 @@ void BM_BufferCipher(benchmark::State& state) {
 // The same work by OpenSSL: a fresh context keyed per call, 4 KiB through it.
 void opensslPerCall(benchmark::State& state, const char* name, const uint8_t* key,
                     const uint8_t* iv) {
-    loadLegacyProvider();
+    qrn::bench::loadLegacyProvider();
     EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
     if (cipher == nullptr) state.SkipWithError("OpenSSL cipher not available");
     const auto input = randomBytes(kBufferSize, 3);

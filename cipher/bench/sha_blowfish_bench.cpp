@@ -3,12 +3,11 @@
 // comes from its legacy provider.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench_helpers.h"
 #include "blowfish/blowfish_cipher.h"
 #include "openssl_modes.h"
 #include "sha1/sha1_digest.h"
@@ -18,43 +17,30 @@ namespace {
 
 constexpr int kSize = 65536;
 
-std::vector<std::uint8_t> randomBuffer(std::size_t size, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<std::uint8_t> buffer(size);
-    for (auto& b : buffer) b = static_cast<std::uint8_t>(rng());
-    return buffer;
-}
+using qrn::bench::countBytes;
+using qrn::bench::randomBytes;
+using qrn::bench::timeInPlace;
 
-const std::vector<std::uint8_t> kKey = randomBuffer(16, 7);
-const std::vector<std::uint8_t> kChain = randomBuffer(8, 8);
+const std::vector<std::uint8_t> kKey = randomBytes(16, 7);
+const std::vector<std::uint8_t> kChain = randomBytes(8, 8);
 
 template <bool Encrypt, int Mode>
 void BM_Blowfish(benchmark::State& state) {
     const qrn::BlowfishCipher cipher(kKey.data(), static_cast<std::uint32_t>(kKey.size()),
                                      kChain.data());
-    auto buffer = randomBuffer(static_cast<std::size_t>(state.range(0)), 1);
-    const auto length = static_cast<std::uint32_t>(buffer.size());
-    for (auto _ : state) {
+    timeInPlace(state, 1, [&](std::vector<std::uint8_t>& buffer) {
+        const auto length = static_cast<std::uint32_t>(buffer.size());
         if constexpr (Encrypt) {
             cipher.encrypt(buffer.data(), length, Mode);
         } else {
             cipher.decrypt(buffer.data(), length, Mode);
         }
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void loadLegacyProvider() {
-    static const bool loaded = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr &&
-                               OSSL_PROVIDER_load(nullptr, "default") != nullptr;
-    (void)loaded;
+    });
 }
 
 template <bool Encrypt>
 void opensslBlowfish(benchmark::State& state, const char* name) {
-    loadLegacyProvider();
+    qrn::bench::loadLegacyProvider();
     EVP_CIPHER* algorithm = EVP_CIPHER_fetch(nullptr, name, nullptr);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     if (algorithm == nullptr || ctx == nullptr ||
@@ -63,19 +49,15 @@ void opensslBlowfish(benchmark::State& state, const char* name) {
         state.SkipWithError("OpenSSL's Blowfish is not available");
     }
     EVP_CIPHER_CTX_set_padding(ctx, 0);
-    auto buffer = randomBuffer(static_cast<std::size_t>(state.range(0)), 1);
     int written = 0;
-    for (auto _ : state) {
+    timeInPlace(state, 1, [&](std::vector<std::uint8_t>& buffer) {
         // Restart from the initial chain, as each call of ours does.
         EVP_CipherInit_ex2(ctx, nullptr, nullptr, kChain.data(), -1, nullptr);
         EVP_CipherUpdate(ctx, buffer.data(), &written, buffer.data(),
                          static_cast<int>(buffer.size()));
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
+    });
     EVP_CIPHER_CTX_free(ctx);
     EVP_CIPHER_free(algorithm);
-    state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_BlowfishEcbEncrypt(benchmark::State& state) {
@@ -98,7 +80,7 @@ void BM_OpensslBlowfishCbcDecrypt(benchmark::State& state) {
 }
 
 void BM_Sha1(benchmark::State& state) {
-    const auto buffer = randomBuffer(static_cast<std::size_t>(state.range(0)), 2);
+    const auto buffer = randomBytes(static_cast<std::size_t>(state.range(0)), 2);
     qrn::Sha1Digest sha;
     std::uint8_t digest[qrn::Sha1Digest::kDigestSize];
     for (auto _ : state) {
@@ -108,11 +90,11 @@ void BM_Sha1(benchmark::State& state) {
         sha.getHash(digest);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    countBytes(state);
 }
 
 void BM_Sha256(benchmark::State& state) {
-    const auto buffer = randomBuffer(static_cast<std::size_t>(state.range(0)), 3);
+    const auto buffer = randomBytes(static_cast<std::size_t>(state.range(0)), 3);
     qrn::Sha256Digest sha;
     std::uint8_t digest[qrn::Sha256Digest::kDigestSize];
     for (auto _ : state) {
@@ -121,14 +103,14 @@ void BM_Sha256(benchmark::State& state) {
         sha.final(digest);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    countBytes(state);
 }
 
 void opensslDigest(benchmark::State& state, const char* name) {
     EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     if (md == nullptr || ctx == nullptr) state.SkipWithError("OpenSSL digest not available");
-    const auto buffer = randomBuffer(static_cast<std::size_t>(state.range(0)), 2);
+    const auto buffer = randomBytes(static_cast<std::size_t>(state.range(0)), 2);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     for (auto _ : state) {
@@ -139,7 +121,7 @@ void opensslDigest(benchmark::State& state, const char* name) {
     }
     EVP_MD_CTX_free(ctx);
     EVP_MD_free(md);
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    countBytes(state);
 }
 
 void BM_OpensslSha1(benchmark::State& state) {

@@ -5,24 +5,14 @@
 
 #include "core/CamposObrigatorios.h"
 #include "core/Produto.h"
+#include "support/RegistroSugerido.h"
 
 namespace vantor {
 namespace {
 
+// Every field filled.
 ConfigRecord completo() {
-    ConfigRecord r;
-    r.dataSource = QStringLiteral("srv");
-    r.initialCatalog = QStringLiteral("db");
-    r.userId = QStringLiteral("u");
-    r.password = QStringLiteral("p");
-    r.versao = QStringLiteral("1.09");
-    r.cache = QStringLiteral("100");
-    r.trace = QStringLiteral("3");
-    r.qtdConexoes = QStringLiteral("20");
-    r.templates = QStringLiteral("t");
-    r.timeConexoes = QStringLiteral("60");
-    r.timeProced = QStringLiteral("60");
-    return r;
+    return test::registroSugerido(true, QStringLiteral("1.09"), false);
 }
 
 TEST(CamposObrigatorios, EachProductRequiresItsOwnFields) {

@@ -8,6 +8,7 @@
 #include "core/ConfigWriter.h"
 #include "core/Produto.h"
 #include "core/ValoresSugeridos.h"
+#include "support/RegistroSugerido.h"
 
 // Lets failed comparisons print the texts.
 QT_BEGIN_NAMESPACE
@@ -19,25 +20,8 @@ QT_END_NAMESPACE
 namespace vantor {
 namespace {
 
-const QString kTemplate = QStringLiteral("..\\\\dad\\\\strsql.dat");
-
-ConfigRecord sugerido(bool sqlServer, const QString& versao, bool startLog) {
-    ConfigRecord r;
-    r.sqlServer = sqlServer;
-    r.dataSource = QStringLiteral("Servidor Banco");
-    r.initialCatalog = QStringLiteral("DBQRN_PLM");
-    r.userId = QStringLiteral("pkkz");
-    r.password = QStringLiteral("wzrk");
-    r.versao = versao;
-    r.startLog = startLog;
-    r.cache = QStringLiteral("100");
-    r.trace = QStringLiteral("3");
-    r.qtdConexoes = QStringLiteral("20");
-    r.templates = kTemplate;
-    r.timeConexoes = QStringLiteral("60");
-    r.timeProced = QStringLiteral("60");
-    return r;
-}
+using test::kTemplateSugerido;
+using test::registroSugerido;
 
 const QString kLinhaPLM = QStringLiteral(
     "Provider=SQLOLEDB;Data Source=Servidor Banco;Initial Catalog=DBQRN_PLM;User Id=pkkz;"
@@ -56,14 +40,14 @@ const QString kLinhaHistorico = QStringLiteral(
     "Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout Procedures=60;");
 
 TEST(ConfigText, TemplateValueIsNineteenCharacters) {
-    EXPECT_EQ(kTemplate.size(), 19);
+    EXPECT_EQ(kTemplateSugerido.size(), 19);
 }
 
 TEST(ConfigText, ComposesTheDocumentedLines) {
-    EXPECT_EQ(comporLinha(kPLM, sugerido(true, QString(), true), {}, {}), kLinhaPLM);
-    EXPECT_EQ(comporLinha(kGuiPLM, sugerido(true, QStringLiteral("1.09"), false), {}, {}),
+    EXPECT_EQ(comporLinha(kPLM, registroSugerido(true, QString(), true), {}, {}), kLinhaPLM);
+    EXPECT_EQ(comporLinha(kGuiPLM, registroSugerido(true, QStringLiteral("1.09"), false), {}, {}),
               kLinhaOperacao);
-    EXPECT_EQ(comporLinha(kGuiPLM, sugerido(false, QStringLiteral("1.09"), false), {}, {}),
+    EXPECT_EQ(comporLinha(kGuiPLM, registroSugerido(false, QStringLiteral("1.09"), false), {}, {}),
               kLinhaHistorico);
 }
 
@@ -86,7 +70,7 @@ TEST(ConfigText, ProviderFollowsProductAndKind) {
 }
 
 TEST(ConfigText, BlankCredentialsStandForTheStoredOnesOthersAreKeptUntrimmed) {
-    ConfigRecord r = sugerido(true, QString(), false);
+    ConfigRecord r = registroSugerido(true, QString(), false);
     r.userId = QStringLiteral("      ");
     r.password = QString();
     const QString linha = comporLinha(kPLM, r, QStringLiteral("sa"), QStringLiteral("p=w"));
@@ -141,7 +125,7 @@ TEST(ConfigText, MergeTable) {
 
 TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
     using R = RecusaGravacao;
-    const ConfigRecord base = sugerido(true, QStringLiteral("1.09"), false);
+    const ConfigRecord base = registroSugerido(true, QStringLiteral("1.09"), false);
     auto com = [&base](auto mudar) {
         ConfigRecord r = base;
         mudar(r);
@@ -215,11 +199,11 @@ TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
     }
     EXPECT_EQ(montarTextoGravado(kPLM, base, operacao, "Operacao", {}, {}).texto,
               comporLinha(kPLM, base, {}, {}));
-    EXPECT_EQ(
-        montarTextoGravado(kGuiPLM, sugerido(false, "1.09", false), operacao, "historico", {}, {})
-            .texto,
-        QStringLiteral("OPERACAO#") + kLinhaOperacao + QStringLiteral("#HISTORICO#") +
-            kLinhaHistorico + u'#');
+    EXPECT_EQ(montarTextoGravado(kGuiPLM, registroSugerido(false, "1.09", false), operacao,
+                                 "historico", {}, {})
+                  .texto,
+              QStringLiteral("OPERACAO#") + kLinhaOperacao + QStringLiteral("#HISTORICO#") +
+                  kLinhaHistorico + u'#');
 }
 
 using Campos = std::vector<std::pair<Campo, QString>>;
@@ -251,7 +235,7 @@ TEST(ConfigText, ReadTable) {
           {Campo::Cache, "100"},
           {Campo::Trace, "3"},
           {Campo::QtdConexoes, "20"},
-          {Campo::Templates, kTemplate},
+          {Campo::Templates, kTemplateSugerido},
           {Campo::TimeConexoes, "60"},
           {Campo::TimeProced, "60"}}},
         {"lower-case provider is recognised with its own value",
@@ -334,7 +318,7 @@ TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
 TEST(ConfigText, SuggestedValuesPerProduct) {
     const ValoresSugeridos plm = valoresSugeridos(kPLM, kModoArquivoSimples);
     EXPECT_EQ(plm.initialCatalog, QStringLiteral("DBQRN_PLM"));
-    EXPECT_EQ(plm.templates.value_or(QString()), kTemplate);
+    EXPECT_EQ(plm.templates.value_or(QString()), kTemplateSugerido);
     EXPECT_FALSE(plm.versao.has_value());
     EXPECT_EQ(valoresSugeridos(kGuiPLM, kModoArquivoSecoes).versao.value_or(QString()),
               QStringLiteral("1.09"));

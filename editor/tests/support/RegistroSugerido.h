@@ -1,0 +1,15 @@
+// A configuration record holding the values suggested for PLM and GuiPLM, every field filled.
+#pragma once
+
+#include <QString>
+
+#include "core/ConfigRecord.h"
+
+namespace vantor::test {
+
+// The template value: nineteen characters, two backslashes before and after "dad".
+extern const QString kTemplateSugerido;
+
+ConfigRecord registroSugerido(bool sqlServer, const QString& versao, bool startLog);
+
+}  // namespace vantor::test

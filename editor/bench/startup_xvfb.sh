@@ -14,11 +14,10 @@ if [[ -z "${STARTUP_INSIDE_XVFB:-}" ]]; then
 fi
 title="Manutenção de arquivo de conexão com banco"
 
+source "$(dirname "$0")/../tests/support/janela_x.sh"
+
 shown() {
-  local id
-  id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1 }' || true)
-    id=${id%%$'\n'*}
-  [[ -n "$id" ]] && xwininfo -id "$id" 2>/dev/null | grep 'IsViewable' >/dev/null
+  janela_mapeada "$title" >/dev/null
 }
 
 # Milliseconds from start to the window being shown, for one run of $1.

@@ -24,14 +24,13 @@ fi
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
+source "$(dirname "$0")/support/janela_x.sh"
+
 # Prints the id of the top-level window with exactly this title, once it is mapped.
 wait_window() {
-  local title=$1 id
+  local title=$1
   for _ in $(seq 1 200); do
-    id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1 }' || true)
-    id=${id%%$'\n'*}
-    if [[ -n "$id" ]] && xwininfo -id "$id" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; then
-      echo "$id"
+    if janela_mapeada "$title"; then
       return 0
     fi
     if ! kill -0 "$pid" 2>/dev/null; then

@@ -40,13 +40,8 @@ Bytes digestOf(const std::string& message) {
 }
 
 TEST(Sha1Digest, PublishedKnownAnswersFedAtOnceAndByteByByte) {
-    qrn::test::expectPublishedDigests(
-        "sha1_known_answers.txt", 5, [](const qrn::test::Pieces& pieces) {
-            Sha1Digest sha;
-            for (const auto piece : pieces)
-                sha.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
-            return digestOf(sha);
-        });
+    qrn::test::expectPublishedDigests("sha1_known_answers.txt", 5,
+                                      qrn::test::feedingEachPiece<Sha1Digest>(digestOf));
 }
 
 TEST(Sha1Digest, ResetStartsANewMessage) {

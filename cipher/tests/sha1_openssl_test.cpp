@@ -22,12 +22,8 @@ Bytes finish(Sha1Digest& sha) {
 }
 
 TEST(Sha1DigestVsOpenssl, WholeAndPiecewiseMessages) {
-    qrn::test::expectSameDigestsAsOpenssl(EVP_sha1(), 1180, [](const qrn::test::Pieces& pieces) {
-        Sha1Digest sha;
-        for (const auto piece : pieces)
-            sha.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
-        return finish(sha);
-    });
+    qrn::test::expectSameDigestsAsOpenssl(EVP_sha1(), 1180,
+                                          qrn::test::feedingEachPiece<Sha1Digest>(finish));
 }
 
 }  // namespace

@@ -27,13 +27,8 @@ Bytes finish(Sha256Digest& sha) {
 }
 
 TEST(Sha256Digest, PublishedKnownAnswersFedAtOnceAndByteByByte) {
-    qrn::test::expectPublishedDigests(
-        "sha256_known_answers.txt", 5, [](const qrn::test::Pieces& pieces) {
-            Sha256Digest sha;
-            for (const auto piece : pieces)
-                sha.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
-            return finish(sha);
-        });
+    qrn::test::expectPublishedDigests("sha256_known_answers.txt", 5,
+                                      qrn::test::feedingEachPiece<Sha256Digest>(finish));
 }
 
 TEST(Sha256Digest, InitStartsANewMessage) {

@@ -21,12 +21,8 @@ Bytes finish(Sha256Digest& sha) {
 }
 
 TEST(Sha256DigestVsOpenssl, WholeAndPiecewiseMessages) {
-    qrn::test::expectSameDigestsAsOpenssl(EVP_sha256(), 1802, [](const qrn::test::Pieces& pieces) {
-        Sha256Digest sha;
-        for (const auto piece : pieces)
-            sha.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
-        return finish(sha);
-    });
+    qrn::test::expectSameDigestsAsOpenssl(EVP_sha256(), 1802,
+                                          qrn::test::feedingEachPiece<Sha256Digest>(finish));
 }
 
 }  // namespace

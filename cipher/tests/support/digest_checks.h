@@ -20,6 +20,18 @@ using Pieces = std::vector<std::span<const std::uint8_t>>;
 // per piece.
 using DigestOfPieces = std::function<Bytes(const Pieces&)>;
 
+// A fresh Digest fed one update per piece, then `finish`ed.
+template <typename Digest>
+DigestOfPieces feedingEachPiece(Bytes (*finish)(Digest&)) {
+    return [finish](const Pieces& pieces) {
+        Digest digest;
+        for (const auto piece : pieces) {
+            digest.update(piece.data(), static_cast<std::uint32_t>(piece.size()));
+        }
+        return finish(digest);
+    };
+}
+
 // Every answer of a known-answer file (at least `minimum` of them), the message
 // fed at once and byte by byte. The file's records are <repeat> <message>
 // <digest>: the message, "-" when empty, fed <repeat> times.

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "fuzz_invariant.h"
 #include "qrncrypto.h"
 
 namespace {
@@ -17,11 +16,7 @@ namespace {
 constexpr std::size_t kKeyLength = 16;
 constexpr std::size_t kBlock = 16;
 
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using qrn::fuzz::require;
 
 std::unique_ptr<unsigned char[]> exact_copy(const std::uint8_t* bytes, std::size_t length) {
     auto copy = std::make_unique<unsigned char[]>(length);

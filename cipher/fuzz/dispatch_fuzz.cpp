@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "fuzz_invariant.h"
 #include "qrncrypto.h"
 
 namespace {
@@ -26,11 +25,7 @@ constexpr std::uint8_t kOutputFill = 0xA5;
 constexpr std::uint16_t kLengthSentinel = 0xBEEF;
 constexpr std::int16_t kStatusSentinel = 0x7777;
 
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using qrn::fuzz::require;
 
 std::size_t unit_of(std::uint16_t type) {
     return (type >= 4 && type <= 7) ? 16 : 8;

@@ -3,20 +3,15 @@
 // decoding what was encoded gives back the text, bytes above 0x7F included.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "fuzz_invariant.h"
 #include "qrncrypto.h"
 
 namespace {
 
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using qrn::fuzz::require;
 
 std::unique_ptr<char[]> terminated_copy(const char* text, std::size_t length) {
     auto copy = std::make_unique<char[]>(length + 1);

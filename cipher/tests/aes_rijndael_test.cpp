@@ -9,10 +9,10 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "aes/rijndael.h"
+#include "support/expect_error.h"
 #include "support/known_answers.h"
 
 namespace {
@@ -189,16 +189,6 @@ TEST(RijndaelCipher, XorBlockCombinesOneBlock) {
     EXPECT_EQ(Bytes(buffer.begin() + 24, buffer.end()), Bytes(8, 0xF0));
 }
 
-void expectError(const std::function<void()>& action, const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no exception, expected \"" << message << "\"";
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(typeid(error), typeid(std::runtime_error));
-        EXPECT_STREQ(error.what(), message.c_str());
-    }
-}
-
 TEST(RijndaelCipher, MisuseRaisesItsExactText) {
     const Bytes key(32, 0x5A);
     std::uint8_t in[64] = {}, out[64] = {};
@@ -237,7 +227,7 @@ TEST(RijndaelCipher, MisuseRaisesItsExactText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        expectError(c.action, c.message);
+        qrn::test::expectRuntimeError(c.action, c.message);
     }
 }
 

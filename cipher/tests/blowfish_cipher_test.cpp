@@ -6,17 +6,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/expect_error.h"
 #include "support/known_answers.h"
 
 namespace {
 
 using qrn::BlowfishCipher;
 using qrn::test::Bytes;
+using qrn::test::expectRuntimeError;
 using qrn::test::fromHex;
 
 int modeNumber(const std::string& name) {
@@ -31,15 +31,6 @@ std::uint32_t size32(const Bytes& bytes) {
 
 BlowfishCipher makeCipher(const Bytes& key, const Bytes& chain = {}) {
     return BlowfishCipher(key.data(), size32(key), chain.empty() ? nullptr : chain.data());
-}
-
-void expectRuntimeError(const std::function<void()>& call, const std::string& text) {
-    try {
-        call();
-        ADD_FAILURE() << "no exception, expected \"" << text << "\"";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), text.c_str());
-    }
 }
 
 TEST(BlowfishCipher, PublishedKnownAnswers) {

@@ -1,6 +1,5 @@
 // The buffer cipher's types against OpenSSL and libgcrypt, with its key-text,
 // padding and capacity rules.
-#include <gcrypt.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,11 +9,13 @@
 #include <vector>
 
 #include "qrncrypto.h"
+#include "support/gcrypt_oracle.h"
 #include "support/openssl_oracle.h"
 
 namespace {
 
 using qrn::test::Bytes;
+using qrn::test::gcryptIdeaEcb;
 using qrn::test::opensslCipher;
 
 constexpr uint8_t kSentinel = 0xA5;
@@ -29,22 +30,6 @@ Bytes zero_padded(Bytes data, std::size_t unit) {
 }
 
 // ---- independent implementations ----
-
-Bytes gcrypt_idea(bool encrypt, const Bytes& key, const Bytes& input) {
-    gcry_cipher_hd_t handle = nullptr;
-    Bytes output(input.size());
-    EXPECT_EQ(gcry_cipher_open(&handle, GCRY_CIPHER_IDEA, GCRY_CIPHER_MODE_ECB, 0), 0u);
-    EXPECT_EQ(gcry_cipher_setkey(handle, key.data(), 16), 0u);
-    if (!input.empty()) {
-        EXPECT_EQ(encrypt ? gcry_cipher_encrypt(handle, output.data(), output.size(), input.data(),
-                                                input.size())
-                          : gcry_cipher_decrypt(handle, output.data(), output.size(), input.data(),
-                                                input.size()),
-                  0u);
-    }
-    gcry_cipher_close(handle);
-    return output;
-}
 
 // What each cipher type must compute, given the key material it should use: 8
 // bytes for DES, 24 (K1 K2 K3) for triple DES, 16 for AES and IDEA.
@@ -64,9 +49,9 @@ Bytes expected_output(uint16_t type, const Bytes& key, const Bytes& padded) {
         case 5:
             return opensslCipher("AES-128-CBC", true, key, chain, padded);
         case 6:
-            return gcrypt_idea(false, key, padded);
+            return gcryptIdeaEcb(false, key, padded);
         default:
-            return gcrypt_idea(true, key, padded);
+            return gcryptIdeaEcb(true, key, padded);
     }
 }
 
@@ -102,10 +87,6 @@ Bytes key_text(const std::string& text) {
 
 class BufferCipher : public qrn::test::OpensslLegacyTest {
 protected:
-    static void SetUpTestSuite() {
-        OpensslLegacyTest::SetUpTestSuite();
-        gcry_check_version(nullptr);
-    }
     void TearDown() override { SetPassWdType(1); }
 
     Bytes random_bytes(std::size_t size, bool allowZero = true) {

@@ -1,6 +1,5 @@
 // IDEA against libgcrypt on random keys and blocks, and the lifecycle of the
 // decryption subkeys.
-#include <gcrypt.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,29 +7,17 @@
 #include <random>
 
 #include "idea/idea.h"
+#include "support/gcrypt_oracle.h"
 
 namespace {
 
 using Block = std::array<uint8_t, 8>;
 using Key = std::array<uint8_t, 16>;
-
-Block gcrypt_idea(const Key& key, const Block& input, bool encrypt) {
-    gcry_cipher_hd_t handle = nullptr;
-    Block output{};
-    EXPECT_EQ(gcry_cipher_open(&handle, GCRY_CIPHER_IDEA, GCRY_CIPHER_MODE_ECB, 0), 0u);
-    EXPECT_EQ(gcry_cipher_setkey(handle, key.data(), key.size()), 0u);
-    const gcry_error_t error = encrypt
-                                   ? gcry_cipher_encrypt(handle, output.data(), 8, input.data(), 8)
-                                   : gcry_cipher_decrypt(handle, output.data(), 8, input.data(), 8);
-    EXPECT_EQ(error, 0u);
-    gcry_cipher_close(handle);
-    return output;
-}
+using qrn::test::Bytes;
+using qrn::test::gcryptIdeaEcb;
 
 class IdeaOracle : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { gcry_check_version(nullptr); }
-
     template <typename Array>
     Array random_bytes() {
         Array bytes;
@@ -56,11 +43,11 @@ TEST_F(IdeaOracle, MatchesLibgcryptOnRandomKeysAndBlocks) {
         qrn::IdeaKeySchedule schedule{};
         idea_.setKey(schedule, key.data(), 16);
 
-        Block encrypted{}, decrypted{};
+        Bytes encrypted(8), decrypted(8);
         idea_.encryptBlock(schedule, encrypted.data(), input.data());
         idea_.decryptBlock(schedule, decrypted.data(), input.data());
-        EXPECT_EQ(encrypted, gcrypt_idea(key, input, true));
-        EXPECT_EQ(decrypted, gcrypt_idea(key, input, false));
+        EXPECT_EQ(encrypted, gcryptIdeaEcb(true, key, input));
+        EXPECT_EQ(decrypted, gcryptIdeaEcb(false, key, input));
 
         Block block = input;
         idea_.encryptBlock(schedule, block.data(), block.data());
@@ -74,19 +61,19 @@ TEST_F(IdeaOracle, NewKeyMakesTheNextDecryptionDeriveItsSubkeysAgain) {
     const Key second = random_bytes<Key>();
     const Block input = random_bytes<Block>();
     qrn::IdeaKeySchedule& schedule = idea_.schedule();
-    Block output{};
+    Bytes output(8);
 
     idea_.setKey(schedule, first.data(), 16);
     EXPECT_EQ(schedule.decryptReady, 0u);
     idea_.decryptBlock(schedule, output.data(), input.data());
     EXPECT_EQ(schedule.decryptReady, 1u);
     idea_.decryptBlock(schedule, output.data(), input.data());
-    EXPECT_EQ(output, gcrypt_idea(first, input, false));
+    EXPECT_EQ(output, gcryptIdeaEcb(false, first, input));
 
     idea_.setKey(schedule, second.data(), 16);
     EXPECT_EQ(schedule.decryptReady, 0u);
     idea_.decryptBlock(schedule, output.data(), input.data());
-    EXPECT_EQ(output, gcrypt_idea(second, input, false));
+    EXPECT_EQ(output, gcryptIdeaEcb(false, second, input));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ enum qrnsecurity_result {
     QRNSEC_NULL_BUFFER = 13
 };
 
-/* Shortest and longest plain text a protected file can hold. */
+/* Shortest and longest plain text set_buff_file writes; longer texts do not
+ * fit the trailer for every key character. */
 #define QRNSEC_MIN_TEXT 16
 #define QRNSEC_MAX_TEXT 4975
 

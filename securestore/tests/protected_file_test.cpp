@@ -198,8 +198,13 @@ TEST_F(ProtectedFile, ReadResultCodes) {
         {"cipher text of 8 bytes",
          [] { return test::reference_wrap(kKeyText + std::string(16, '0')); }, 4096,
          QRNSEC_READ_REFUSED},
-        {"longer than any writer makes",
+        {"count too long for the trailer",
          [] { return test::reference_write(text_of(4976), kKeyText); }, 8192, QRNSEC_FILE_ERROR},
+        // Past our writer's limit, yet the trailer fits these key characters.
+        {"5000 bytes, key character '0'",
+         [] { return test::reference_write(text_of(5000), kKeyText); }, 8192, 5000},
+        {"5015 bytes, key character 'F'",
+         [] { return test::reference_write(text_of(5015), "F" + kKeyText.substr(1)); }, 8192, 5015},
     };
     const std::string path = dir_.file("in.dat");
     for (const auto& c : cases) {

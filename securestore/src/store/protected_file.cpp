@@ -29,8 +29,12 @@ constexpr std::size_t file_length(std::size_t textLength) {
     return kMagicLength + kEnvelopeFactor * source_length(textLength);
 }
 
-// No file longer than this can have been written: its trailer could not hold the count.
-constexpr std::int64_t kLargestFile = file_length(QRNSEC_MAX_TEXT);
+// The trailer's count is four decimal digits XOR a seven-bit key character, so
+// no writer can describe a longer source. Our writer stops at QRNSEC_MAX_TEXT,
+// where every key character fits, but other writers' files of up to 5015 bytes
+// are readable whenever their key character happens to fit, and must stay so.
+constexpr std::size_t kLargestSource = 9999 | 0x7F;
+constexpr std::int64_t kLargestFile = kMagicLength + kEnvelopeFactor * (kLargestSource + 1) - 1;
 
 // Builds the whole file image in memory; QRNSEC_OK or the failure's code.
 std::int32_t build_file_image(const unsigned char* cipher, std::size_t length,

@@ -23,26 +23,37 @@ const Bytes kSample = {0x00, 0x9F, 0xFF};
 
 struct HexCase {
     char mode;
+    Bytes bytes;
     Bytes text;
 };
 
-TEST(HexCodec, EncodesAndDecodesTheSampleInEveryMode) {
+TEST(HexCodec, EncodesAndDecodesEveryDigitInEveryMode) {
+    const Bytes allDigits = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
     const HexCase cases[] = {
-        {'A', {'0', '0', '9', 'F', 'F', 'F'}},
-        {'a', {'0', '0', '9', 'F', 'F', 'F'}},
-        {'E', {0xF0, 0xF0, 0xF9, 0xC6, 0xC6, 0xC6}},
-        {'e', {0xF0, 0xF0, 0xF9, 0xC6, 0xC6, 0xC6}},
+        {'A', kSample, {'0', '0', '9', 'F', 'F', 'F'}},
+        {'a', kSample, {'0', '0', '9', 'F', 'F', 'F'}},
+        {'E', kSample, {0xF0, 0xF0, 0xF9, 0xC6, 0xC6, 0xC6}},
+        {'e', kSample, {0xF0, 0xF0, 0xF9, 0xC6, 0xC6, 0xC6}},
+        {'A',
+         allDigits,
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'}},
+        {'E',
+         allDigits,
+         {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5,
+          0xC6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        Bytes text(7, 0x55);
-        ASSERT_EQ(hex_encode(kSample.data(), 3, text.data(), c.mode), 0);
-        EXPECT_EQ(Bytes(text.begin(), text.begin() + 6), c.text);
-        EXPECT_EQ(text[6], 0x55) << "no terminator";
+        const auto count = static_cast<std::int32_t>(c.bytes.size());
+        Bytes text(c.text.size() + 1, 0x55);
+        ASSERT_EQ(hex_encode(c.bytes.data(), count, text.data(), c.mode), 0);
+        EXPECT_EQ(Bytes(text.begin(), text.end() - 1), c.text);
+        EXPECT_EQ(text.back(), 0x55) << "no terminator";
 
-        Bytes bytes(4, 0x55);
-        ASSERT_EQ(hex_decode(c.text.data(), 6, bytes.data(), c.mode), 0);
-        EXPECT_EQ(bytes, (Bytes{0x00, 0x9F, 0xFF, 0x55}));
+        Bytes bytes(c.bytes.size() + 1, 0x55);
+        ASSERT_EQ(hex_decode(c.text.data(), 2 * count, bytes.data(), c.mode), 0);
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.end() - 1), c.bytes);
+        EXPECT_EQ(bytes.back(), 0x55);
     }
 }
 
@@ -60,12 +71,12 @@ TEST(HexCodec, EveryByteRoundTripsInBothModes) {
 // Characters outside the alphabet are not refused; they decode to the bytes
 // they always have (lower-case letters happen to work in mode 'A').
 TEST(HexCodec, ForeignCharactersDecodeAsTheyAlwaysHave) {
-    const HexCase cases[] = {{'A', {'a', 'a', 'G', '0'}}, {'E', {0x81, 0x81, 0x00, 0xFF}}};
-    const Bytes expected[] = {{0xAA, 0x00}, {0xEA, 0x9F}};
-    for (int i = 0; i < 2; ++i) {
+    const HexCase cases[] = {{'A', {0xAA, 0x00}, {'a', 'a', 'G', '0'}},
+                             {'E', {0xEA, 0x9F}, {0x81, 0x81, 0x00, 0xFF}}};
+    for (const auto& c : cases) {
         Bytes out(2);
-        ASSERT_EQ(hex_decode(cases[i].text.data(), 4, out.data(), cases[i].mode), 0);
-        EXPECT_EQ(out, expected[i]) << cases[i].mode;
+        ASSERT_EQ(hex_decode(c.text.data(), 4, out.data(), c.mode), 0);
+        EXPECT_EQ(out, c.bytes) << c.mode;
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include "access_code.h"
 #include "qrnsecurity.h"
+#include "random/generator.h"
+#include "random/seed_table.h"
 #include "support/fixed_clock.h"
 #include "support/reference_format.h"
 #include "support/scratch_dir.h"
@@ -111,6 +113,35 @@ TEST_F(ProtectedFile, AesForwardersMatchTheReference) {
     EXPECT_EQ(aes_encrypt_data(ours.data(), 15, key), -1);
 }
 
+// Every write seeds twice from the clock and the next seed-table values: once
+// for the key, once for the envelope's filler.
+TEST_F(ProtectedFile, KeyAndFillerComeFromTwoFreshSeedings) {
+    const auto wrapped = [](std::uint32_t position) {
+        return position >= kSeedTableSize ? 0 : position;
+    };
+    const std::uint32_t keyAt = wrapped(seed_position());
+    const std::uint32_t fillerAt = wrapped(keyAt + 1);
+    const std::string path = dir_.file("seeded.dat");
+    ASSERT_EQ(write(path, text_of(16)), 16);
+    EXPECT_EQ(seed_position(), fillerAt + 1);
+
+    const auto draws_as_hex = [](std::int8_t offset, std::size_t count) {
+        seed_generator(static_cast<std::uint32_t>(kNow) + static_cast<std::uint32_t>(offset));
+        Bytes bytes(count);
+        for (auto& b : bytes) b = static_cast<unsigned char>(next_random());
+        return test::hex_text(bytes);
+    };
+    const Bytes file = test::read_file(path);
+    const auto decoded = test::reference_read(file);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->keyText, draws_as_hex(seed_table[keyAt], 16));
+
+    // 16 bytes: a 64-character source in a 256-byte envelope at offset 5.
+    const std::string filler = draws_as_hex(seed_table[fillerAt], 128);
+    for (std::size_t i = 0; i < 256 - 9; ++i)
+        if (i % 3 != 0 || i / 3 >= 64) EXPECT_EQ(file[5 + i], filler[i]) << i;
+}
+
 struct WriteCase {
     const char* what;
     std::string name;
@@ -130,6 +161,7 @@ TEST_F(ProtectedFile, WriteResultCodes) {
         {"negative length", "c.dat", -16, true, QRNSEC_REFUSED},
         {"text past the trailer's limit", "c.dat", 4976, true, QRNSEC_BAD_ENVELOPE},
         {"missing directory", "missing/c.dat", 16, true, QRNSEC_FILE_ERROR},
+        {"missing directory wins over a short text", "missing/c.dat", 15, true, QRNSEC_FILE_ERROR},
         {"directory part is a file", "plain/c.dat", 16, true, QRNSEC_FILE_ERROR},
         {"target is a directory", "folder", 16, true, QRNSEC_FILE_ERROR},
     };

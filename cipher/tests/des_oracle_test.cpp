@@ -43,7 +43,9 @@ TEST_F(DesOracle, SingleDesBothEnginesBothDirections) {
         qrn::des_encrypt_block(schedule.data(), input.data(), table.data());
         EXPECT_EQ(bits, encrypted);
         EXPECT_EQ(table, encrypted);
-        qrn::des_block_bits(1, input.data(), key.data(), bits.data());
+        // Every direction but 0 deciphers.
+        const int decrypt[] = {1, 2, -1};
+        qrn::des_block_bits(decrypt[trial % 3], input.data(), key.data(), bits.data());
         qrn::des_decrypt_block(schedule.data(), input.data(), table.data());
         EXPECT_EQ(bits, decrypted);
         EXPECT_EQ(table, decrypted);

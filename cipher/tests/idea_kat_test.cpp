@@ -31,10 +31,19 @@ TEST(IdeaKnownAnswer, PublishedExampleBothDirectionsAndInPlace) {
     }
 }
 
-TEST(IdeaKnownAnswer, SelfTestPassesInBothDirections) {
+TEST(IdeaKnownAnswer, SelfTestPassesInBothDirectionsAndLeavesTheObjectsKeyAlone) {
     qrn::IdeaCipher idea;
+    const std::array<uint8_t, 16> key{0x6B, 0x1F, 0x00, 0x01, 0xC4, 0x3A, 0x90, 0x2E,
+                                      0x55, 0xD7, 0x08, 0xE1, 0x7C, 0x42, 0xB9, 0x13};
+    idea.setKey(idea.schedule(), key.data(), 16);
+    const std::array<uint8_t, 8> block{1, 2, 3, 4, 5, 6, 7, 8};
+    std::array<uint8_t, 8> before{}, after{};
+    idea.decryptBlock(idea.schedule(), before.data(), block.data());
+
     EXPECT_EQ(idea.selfTest(0), 0);
     EXPECT_EQ(idea.selfTest(1), 0);
+    idea.encryptBlock(idea.schedule(), after.data(), before.data());
+    EXPECT_EQ(after, block);
 }
 
 TEST(IdeaKeyLengthDeathTest, AnyLengthButSixteenStopsTheProcess) {

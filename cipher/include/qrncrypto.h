@@ -45,9 +45,12 @@ QRNCRYPTO_API int32_t AES_decrypt_data(unsigned char* data, uint32_t length,
  * padded length in bytes, with no terminator, and *output_length is set to that
  * length (for type 2: the bytes before the first zero byte). On any other status
  * output and *output_length are left as they were.
- * key is a zero-terminated key text in a writable buffer of at least unit + 1
- * bytes (9 or 17); with password type 1 it is hex-decoded in place, before any
- * check, and stays so. */
+ * key is a zero-terminated key text in a writable buffer; with password type 1
+ * it is hex-decoded in place, before any check, and stays so, and a text of unit
+ * (8 or 16) characters or more is cut by a zero byte at position unit. The
+ * triple DES types take K1 from the buffer's first 8 bytes as they stand, and an
+ * empty key text keys the other types with the buffer's first unit bytes, so
+ * those two cases need a buffer of at least unit bytes. */
 QRNCRYPTO_API void des_encrypt_bit_field(const unsigned char* input, const uint16_t* input_length,
                                          unsigned char* output, const uint16_t* output_capacity,
                                          uint16_t* output_length, char* key,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,10 +125,39 @@ TEST_F(BufferCipherApi, WrappersRoundTripAndPassTheStatusOn) {
         {"5 bytes announce 10, DES needs 8", "hello", 5, 0, 0},
         {"types 8 to 12 reach the dispatcher", "hello", 5, 9, -1},
         {"input length taken to 16 bits", "hello", 0x10005, 0, 0},
+        {"capacity 2 x 32768 taken to 16 bits is 0", std::string(32768, 'a'), 8, 0, 11},
+        {"capacity 2 x 32772 taken to 16 bits is 8", std::string(32772, 'a'), 8, 0, 0},
     };
     for (const auto& s : statuses) {
         SCOPED_TRACE(s.name);
         EXPECT_EQ(wrapped(DecriptografarBuffer, s.input, s.length, key, s.type).result, s.status);
+    }
+}
+
+// Callers that pass strings by value hand over buffers that end at the key
+// text's terminator; short keys must be read and decoded inside them.
+TEST_F(BufferCipherApi, ShortKeyInABufferEndingAtItsTerminator) {
+    const std::string text = "Provider=SQLOLEDB;Data Source=db01;";
+    for (int32_t passwordType : {1, 2}) {
+        for (uint16_t type : {0, 1, 4, 5, 6, 7}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "password type " << passwordType << " type " << type);
+            SetPassWdType(passwordType);
+            const Direct reference = direct(type, text, "4142");
+            ASSERT_EQ(reference.status, 0);
+
+            auto key = std::make_unique<char[]>(5);
+            std::memcpy(key.get(), "4142", 5);
+            unsigned char* output = nullptr;
+            uint16_t outputLength = 0;
+            EXPECT_EQ(CriptografarBuffer(reinterpret_cast<const unsigned char*>(text.c_str()),
+                                         static_cast<int32_t>(text.size()), key.get(), &output,
+                                         &outputLength, type),
+                      0);
+            ASSERT_NE(output, nullptr);
+            EXPECT_EQ(Bytes(output, output + outputLength), reference.output);
+            std::free(output);
+        }
     }
 }
 

@@ -172,9 +172,21 @@ TEST_F(BufferCipher, KeyTextsBecomeTheDocumentedKeyMaterial) {
          raw({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0})},
         {"hex, decoded zero byte ends the key", 1, 0, key_text("4100420000000000"),
          raw({'A', '*', '*', '*', '*', '*', '*', '*'}), raw({'A', 0, 'B', 0})},
+        {"hex, 32 digits for DES are cut to 8 bytes", 1, 0,
+         key_text("0123456789ABCDEF0011223344556677"),
+         raw({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}),
+         raw({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0})},
+        {"hex, 16 digits for triple DES: K2 zero, K3 = K1", 1, 3, key_text("0123456789ABCDEF"),
+         raw({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0,    0,    0,    0,
+              0,    0,    0,    0,    0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}),
+         raw({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0})},
         {"hex, 32 digits for IDEA", 1, 7, key_text("000102030405060708090A0B0C0D0E0F"),
          raw({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
          raw({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0})},
+        {"hex, 4 digits for AES: bytes past the terminator stay as they were", 1, 5,
+         raw({'4', '1', '4', '2', 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'}),
+         bytes_of("AB42************"),
+         raw({'A', 'B', '4', '2', 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'})},
         {"plain, 3 characters padded for AES", 2, 5, key_text("abc"), bytes_of("abc*************"),
          key_text("abc")},
         {"plain, 10 characters padded for DES", 2, 0, key_text("abcdefghij"), bytes_of("abcdefgh"),
@@ -240,6 +252,7 @@ TEST_F(BufferCipher, PaddingAndCapacity) {
         {5, 16, 16, 0, 16},       {5, 17, 32, 0, 32},       {5, 17, 31, 11, 0},
         {6, 0, 0, 0, 0},          {7, 24, 32, 0, 32},       {7, 24, 31, 11, 0},
         {0, 65535, 65535, 11, 0}, {5, 65535, 65535, 11, 0}, {3, 65528, 65535, 0, 65528},
+        {9, 17, 8, -1, 0},  // an unprovided type is refused before the capacity is looked at
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " length " << c.inputLength
@@ -268,12 +281,20 @@ TEST_F(BufferCipher, TripleDesDecryptionReportsTextUpToAnInnerZeroByte) {
     EXPECT_EQ(Bytes(dec.output.begin(), dec.output.begin() + 16), zero_padded(plain, 8));
 }
 
-TEST_F(BufferCipher, TypesAboveSevenAreRefusedAfterTheKeyIsDecoded) {
-    const Bytes input = bytes_of("some data");
-    for (uint16_t type : {8, 9, 10, 11, 12, 13, 255, 65535}) {
-        SCOPED_TRACE(type);
-        const Result result = run(type, input, key_text("41424344"), 64);
-        EXPECT_EQ(result.status, -1);
+TEST_F(BufferCipher, RefusedCallsLeaveTheOutputUntouchedAndTheKeyDecoded) {
+    const Bytes input = bytes_of("some data");  // padded to 16 by either unit
+    const struct {
+        uint16_t type;
+        uint16_t capacity;
+        int16_t status;
+    } cases[] = {
+        {8, 64, -1},  {9, 64, -1},   {10, 64, -1},    {11, 64, -1}, {12, 64, -1},
+        {13, 64, -1}, {255, 64, -1}, {65535, 64, -1}, {0, 15, 11},  {7, 15, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " capacity " << c.capacity);
+        const Result result = run(c.type, input, key_text("41424344"), c.capacity);
+        EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.outputLength, 0xBEEF);
         EXPECT_EQ(result.output, Bytes(result.output.size(), kSentinel));
         EXPECT_EQ(Bytes(result.keyBuffer.begin(), result.keyBuffer.begin() + 9),

@@ -55,10 +55,14 @@ std::size_t round_up(std::size_t length, std::size_t unit) {
 
 // Hex keys are decoded in place; a text of 2 x unit digits becomes exactly unit
 // bytes, a shorter one keeps the tail of its own digits, an odd one stays as it
-// is. The key text is then cut to at most unit bytes.
+// is. The key text is then cut to at most unit bytes. Only a text that reaches
+// position unit needs the cut, and only then is that position known to lie in
+// the caller's buffer: a short key may come in a buffer that ends at its
+// terminator.
 void decode_key(char* key, std::size_t unit) {
+    const std::size_t textLength = std::strlen(key);
     ConvertHexa2Char(key, key);
-    key[unit] = '\0';
+    if (textLength >= unit) key[unit] = '\0';
 }
 
 // The key material the engines read: the key text padded with filler bytes to a
@@ -89,10 +93,14 @@ void run_des(bool encrypt, const uint8_t* key, const uint8_t* in, uint8_t* out,
     }
 }
 
-// K1 from the key block's first eight bytes. The key block holds only eight key
-// bytes, so K2, and K3 for a key text of exactly 24 bytes, are zero keys.
-void run_des3(bool encrypt, const uint8_t* keyBlock, std::size_t keyLength, const uint8_t* in,
-              uint8_t* out, std::size_t length) {
+// K1 is the key buffer's first eight bytes as they stand, not the padded key:
+// bytes after the key text's terminator count as they are. The key block holds
+// only those eight bytes, so K2, and K3 for a key text of exactly 24 bytes, are
+// zero keys.
+void run_des3(bool encrypt, const char* key, std::size_t keyLength, const uint8_t* in, uint8_t* out,
+              std::size_t length) {
+    uint8_t keyBlock[kKeyBlockSize] = {};
+    std::memcpy(keyBlock, key, kDesBlock);
     const uint8_t* k1 = keyBlock;
     const uint8_t* k2 = keyBlock + 8;
     const uint8_t* k3 = keyLength == 24 ? keyBlock + 16 : k1;
@@ -154,11 +162,6 @@ int16_t dispatch(const Request& request) {
     PaddedKey paddedKey;
     if (!make_padded_key(request.key, keyLength, unit, paddedKey)) return QRN_BUFFER_NO_MEMORY;
 
-    // The triple DES keys come from the key buffer as it stands, not from the
-    // padded key: bytes after the key text's terminator count as they are.
-    uint8_t keyBlock[kKeyBlockSize] = {};
-    std::memcpy(keyBlock, request.key, unit);
-
     const std::size_t length = round_up(request.inputLength, unit);
     HeapBytes work = allocate_zeroed(length + 1);
     if (!work) return QRN_BUFFER_NO_MEMORY;
@@ -176,7 +179,7 @@ int16_t dispatch(const Request& request) {
             break;
         case kDes3Decrypt:
         case kDes3Encrypt:
-            run_des3(request.type == kDes3Encrypt, keyBlock, keyLength, in, out, length);
+            run_des3(request.type == kDes3Encrypt, request.key, keyLength, in, out, length);
             break;
         case kAesDecrypt:
         case kAesEncrypt:

@@ -159,6 +159,8 @@ TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
         {"a ; in any value", kPLM, comPontoEVirgula, {}, "Operacao", R::SeparadorEmValor, ";"},
         {"a # in a sectioned text", kTVD, comCerquilha, {}, "Tvd", R::SeparadorEmValor, "#"},
         {"a # in the single line is kept", kPLM, comCerquilha, {}, "Operacao", R::Nenhuma, {}},
+        {"a # in a typed section name", kTVD, base, {}, "Norte#Sul", R::SeparadorEmValor, "#"},
+        {"a ; in a section name splits nothing", kTVD, base, {}, "Norte;Sul", R::Nenhuma, {}},
         {"an Oracle line does not write the database name",
          kGuiPLM,
          oracleComBanco,

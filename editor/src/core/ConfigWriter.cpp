@@ -25,8 +25,9 @@ void anexar(QString& linha, Campo campo, const QString& valor) {
 
 // The first separator that a written value holds: ";" ends a field, and in a sectioned text
 // "#" ends a section, so either would make the value read back cut short or as another field.
+// A section name holding "#" would split into a name and a stray line, so it is refused too.
 QString separadorEmValor(const ConfigRecord& r, const QString& usuario, const QString& senha,
-                         bool secoes) {
+                         const QString& nomeSecao, bool secoes) {
     const QString valores[] = {r.dataSource, r.sqlServer ? r.initialCatalog : QString(),
                                usuario,      senha,
                                r.versao,     r.cache,
@@ -40,6 +41,9 @@ QString separadorEmValor(const ConfigRecord& r, const QString& usuario, const QS
         if (secoes && valor.contains(u'#')) {
             return QStringLiteral("#");
         }
+    }
+    if (secoes && nomeSecao.contains(u'#')) {
+        return QStringLiteral("#");
     }
     return {};
 }
@@ -103,7 +107,7 @@ TextoGravado montarTextoGravado(int produto, const ConfigRecord& registro,
     const bool secoes = produtoComSecoes(produto);
     const QString separador =
         separadorEmValor(registro, textoOuGuardado(registro.userId, storedUserId),
-                         textoOuGuardado(registro.password, storedPassword), secoes);
+                         textoOuGuardado(registro.password, storedPassword), nomeSecao, secoes);
     if (!separador.isEmpty()) {
         return recusa(RecusaGravacao::SeparadorEmValor, separador);
     }

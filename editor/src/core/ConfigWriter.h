@@ -27,7 +27,8 @@ QString mesclarLinha(const QString& texto, const QString& nome, const QString& l
 // Why a save refuses the text; the window tells the user in its own words.
 enum class RecusaGravacao {
     Nenhuma,
-    SeparadorEmValor,  // a value holds ";" (or "#" in a sectioned text): it would read back cut
+    SeparadorEmValor,  // a value holds ";" (or "#" in a sectioned text, where the section
+                       // name may not hold "#" either): it would read back cut
     LinhasIguais,      // the first two sections would hold the same line, letter case aside
     TextoGrande,       // longer than the buffer a load reads it into
     ForaDaPagina,      // a character that Windows-1252 cannot store

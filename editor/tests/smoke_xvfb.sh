@@ -5,10 +5,23 @@
 set -euo pipefail
 program=$1
 shots=${2:-}
-if [[ -z "${SMOKE_INSIDE_XVFB:-}" ]]; then
-  export SMOKE_INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$@"
+# Xvfb picks a free display itself and names it once it accepts clients (-displayfd), so
+# runs that start at the same moment cannot race for one display number.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [[ -s "$display_file" ]] && break
+  sleep 0.05
+done
+display=$(tr -d '[:space:]' <"$display_file")
+rm -f "$display_file"
+if [[ -z "$display" ]]; then
+  echo "Xvfb did not start" >&2
+  kill "$xvfb_pid" 2>/dev/null || true
+  exit 1
 fi
+export DISPLAY=":$display"
 
 main_title="Manutenção de arquivo de conexão com banco"
 picker_title="Selecione o Diretório"
@@ -22,7 +35,7 @@ fi
 
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" "$xvfb_pid" 2>/dev/null || true' EXIT
 
 source "$(dirname "$0")/support/janela_x.sh"
 
@@ -69,4 +82,3 @@ screenshot "$picker" frmDiretorio
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-trap - EXIT

@@ -1,5 +1,13 @@
 include(GoogleTest)
 
+# qrn_test_paths(<target> <PUBLIC|PRIVATE>)
+# Tells test code where the calling folder's tests/data/ and the output bin/ folder are.
+function(qrn_test_paths target scope)
+  target_compile_definitions(${target} ${scope}
+    QRN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    QRN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
 # qrn_add_gtests(<prefix> LIBS <libs...>)
 # Each tests/*_test.cpp of the calling folder becomes one GoogleTest program.
 # Sources in tests/support/ are shared by all of them. Known-answer files live in
@@ -18,9 +26,7 @@ function(qrn_add_gtests prefix)
     add_library(${support_lib} STATIC ${support})
     target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} GTest::gtest)
-    target_compile_definitions(${support_lib} PUBLIC
-      QRN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-      QRN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    qrn_test_paths(${support_lib} PUBLIC)
   endif()
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
@@ -28,9 +34,7 @@ function(qrn_add_gtests prefix)
     add_executable(${target} ${src})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${support_lib} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE
-      QRN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-      QRN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    qrn_test_paths(${target} PRIVATE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${prefix})

@@ -1,5 +1,6 @@
 // The on-screen message box: numeric styles to buttons, icon and default button; captions;
 // answers; carriage returns as line breaks.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@ struct Seen {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QString title;
     QString text;
+    QStringList buttonTexts;
 };
 
 // Shows one box, records what it looks like and presses the given button.
@@ -34,6 +36,9 @@ std::pair<Seen, int> showAndPress(const QString& text, int style, const QString&
                                                   : QMessageBox::NoButton;
         seen.title = box->windowTitle();
         seen.text = box->text();
+        for (const QAbstractButton* button : box->buttons()) {
+            seen.buttonTexts << button->text();
+        }
         box->button(press)->click();
     });
     QtMessageBox messages;
@@ -61,6 +66,7 @@ private slots:
                 showAndPress(QStringLiteral("t"), c.style, QStringLiteral("Erro"), QMessageBox::Ok);
             QCOMPARE(seen.icon, c.icon);
             QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(seen.buttonTexts, QStringList({"OK"}));
             QCOMPARE(seen.title, QStringLiteral("Erro"));
             QCOMPARE(answer, MessageBox::kOk);
         }
@@ -73,9 +79,30 @@ private slots:
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(seen.defaultButton, QMessageBox::No);
         QCOMPARE(answer, MessageBox::kNo);
+        // Portuguese whatever the locale (this test runs under LANG=C.UTF-8).
+        QCOMPARE(seen.buttonTexts.size(), 2);
+        QVERIFY(seen.buttonTexts.contains(QStringLiteral("&Sim")));
+        QVERIFY(seen.buttonTexts.contains(QStringLiteral("&Não")));
         answer = showAndPress(QStringLiteral("q"), 292, QStringLiteral("Atenção"), QMessageBox::Yes)
                      .second;
         QCOMPARE(answer, MessageBox::kYes);
+    }
+
+    void altSAnswersYes() {
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+            // A box that ignores the key is closed, which answers No.
+            if (!QTest::qWaitFor([box] { return !box->isVisible(); })) {
+                box->close();
+            }
+        });
+        QtMessageBox messages;
+        QCOMPARE(messages.show(QStringLiteral("Deseja realmente salvar?"), 292,
+                               QStringLiteral("Atenção")),
+                 MessageBox::kYes);
     }
 
     void noCaptionShowsTheApplicationTitleAndCarriageReturnsBreakLines() {

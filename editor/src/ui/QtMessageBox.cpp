@@ -1,7 +1,9 @@
 #include "ui/QtMessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <utility>
 
 namespace vantor {
 
@@ -27,6 +29,21 @@ QMessageBox::Icon icone(int style) {
     }
 }
 
+// The program speaks Portuguese whatever the system's locale, so the buttons do too; "&Sim"
+// makes Alt+S answer yes.
+void portugueseButtonTexts(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Yes, "&Sim"},
+        {QMessageBox::No, "&Não"},
+        {QMessageBox::Ok, "OK"},
+    };
+    for (const auto& [which, text] : texts) {
+        if (QAbstractButton* button = box.button(which)) {
+            button->setText(QString::fromUtf8(text));
+        }
+    }
+}
+
 QString linhas(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -43,9 +60,11 @@ int QtMessageBox::show(const QString& text, int style, const QString& caption) {
         const bool segundo = (style & kDefaultMask) == kDefaultButton2;
         box.setDefaultButton(segundo ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
+        portugueseButtonTexts(box);
         return box.exec() == QMessageBox::No ? kNo : kYes;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    portugueseButtonTexts(box);
     box.exec();
     return kOk;
 }

@@ -72,7 +72,17 @@ QRNCRYPTO_API int32_t DecriptografarBuffer(const unsigned char* input, int32_t i
 
 /* Password type 1 (the default): keys are hexadecimal text, decoded in place.
  * Password type 2: keys are used as given. Returns 1 when type is 1 or 2, else 0
- * with nothing changed. */
+ * with nothing changed.
+ *
+ * Threads. The password type is one setting for the whole process: 1 when the
+ * library is loaded, changed only by SetPassWdType (a new thread does not
+ * reset it). Setting and reading it is free of data races, but it is not a
+ * lock. des_encrypt_bit_field and its two wrappers read it once, at the start
+ * of each call, and use that value for the whole call, so no call mixes the
+ * two types. A call that starts on another thread while the type changes may
+ * see the old or the new type, and the change orders no other memory. Callers
+ * whose threads want different types must keep the change and their call
+ * together under a lock of their own, or keep one type for the process. */
 QRNCRYPTO_API int32_t SetPassWdType(int32_t type);
 
 /* Two characters per byte, high nibble first, no terminator written. Decoding

@@ -52,9 +52,38 @@ enum qrnsecurity_result {
  * as upper-case hexadecimal; 133 + 8L bytes in all.
  *
  * set_buff_file replaces data with its cipher text on success and leaves it
- * unchanged on every failure. A file is replaced only by a complete new one:
- * on any failure an existing file keeps its old content. Returns length on
- * success.
+ * unchanged on every failure. Returns length on success.
+ *
+ * What it writes: path names a regular file that the caller could open for
+ * writing with its own ids, or a name that does not exist yet. A symbolic link
+ * is followed to the file it names, which is replaced, or created when the
+ * link dangles; the link stays a link. Refused with QRNSEC_FILE_ERROR before
+ * anything is written: a file the caller may not write (a read-only file of
+ * its own, another user's file), anything but a regular file, a link loop, a
+ * missing folder, and another user's link in a shared (sticky,
+ * world-writable) folder, which the kernel would not follow either.
+ *
+ * How it writes, and what each outcome leaves behind:
+ * - Replacement, the usual path. The whole new file is written to a temporary
+ *   file beside the target, flushed to disk, given the target's permission
+ *   bits (and its owner and group where the caller may set them; otherwise it
+ *   becomes the caller's, without set-id bits; a new file gets 0666 less the
+ *   umask) and renamed over the target. Refused or failed (any negative
+ *   result, a full disk or quota included): the target exactly as it was and
+ *   no temporary file. Killed at any moment: the target old or new, complete.
+ *   The temporary file has no name where the file system allows it (O_TMPFILE)
+ *   and is named ".<name>.qrnsecurity-tmp" only just before the rename;
+ *   elsewhere it carries that name for the whole save. So kills leave at most
+ *   one such file per target, which the next save takes over or removes.
+ *   Saves of one file at the same time take turns and each completes.
+ * - In place, only where the folder refuses new files (no write permission on
+ *   the folder; or a shared sticky folder that lets the caller write, but not
+ *   replace, another user's file). The target itself is rewritten: its new
+ *   size is reserved first, so a full disk refuses with the old content
+ *   whole. This one path cannot survive a kill, a power cut or an I/O error
+ *   during the write, any of which can leave the file torn.
+ * Once the new file has taken the target's place the call succeeds: no step
+ * after that can fail.
  *
  * get_buff_file places the L plain bytes (no terminator) in data and returns L;
  * data is written only on success and never beyond capacity. */

@@ -138,8 +138,11 @@ TEST_F(ProtectedFile, KeyAndFillerComeFromTwoFreshSeedings) {
 
     // 16 bytes: a 64-character source in a 256-byte envelope at offset 5.
     const std::string filler = draws_as_hex(seed_table[fillerAt], 128);
-    for (std::size_t i = 0; i < 256 - 9; ++i)
-        if (i % 3 != 0 || i / 3 >= 64) EXPECT_EQ(file[5 + i], filler[i]) << i;
+    for (std::size_t i = 0; i < 256 - 9; ++i) {
+        if (i % 3 != 0 || i / 3 >= 64) {
+            EXPECT_EQ(file[5 + i], filler[i]) << i;
+        }
+    }
 }
 
 struct WriteCase {

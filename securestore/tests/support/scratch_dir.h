@@ -11,6 +11,9 @@ namespace qrn::test {
 class ScratchDir {
 public:
     ScratchDir();
+    // Inside parent instead of the system's temporary folder (which may be a
+    // memory file system).
+    explicit ScratchDir(const std::string& parent);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

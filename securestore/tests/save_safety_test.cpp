@@ -1,0 +1,370 @@
+// What a save may replace and what a refused or failed save leaves behind:
+// files the caller may not write, symbolic links, folders that refuse new
+// files, full disks, leftovers of killed saves and saves of one file at once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "access_code.h"
+#include "qrnsecurity.h"
+#include "store/file_replacement.h"
+#include "support/fixed_clock.h"
+#include "support/other_user.h"
+#include "support/reference_format.h"
+#include "support/scratch_dir.h"
+#include "support/small_disk.h"
+
+namespace qrn::store {
+namespace {
+
+using test::Bytes;
+
+const std::time_t kNow = test::local_time_of(2024, 3, 9, 12, 0, 0);
+const std::string kKeyText = "00112233445566778899AABBCCDDEEFF";
+const char* const kTemporarySuffix = ".qrnsecurity-tmp";
+
+Bytes text_of(std::size_t length, unsigned seed = 7) {
+    Bytes text(length);
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<unsigned char>(i * 131 + seed);
+    return text;
+}
+
+struct stat info_of(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// Every name under root, relative to it, sorted: a leftover anywhere shows.
+std::vector<std::string> tree_of(const std::string& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        names.push_back(entry.path().lexically_relative(root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file's content and the attributes a save must not change when it refuses.
+struct Snapshot {
+    Bytes content;
+    struct stat info;
+};
+
+Snapshot snapshot_of(const std::string& path) {
+    return {test::read_file(path), info_of(path)};
+}
+
+void expect_untouched(const std::string& path, const Snapshot& before) {
+    const struct stat now = info_of(path);
+    EXPECT_EQ(test::read_file(path), before.content) << path;
+    EXPECT_EQ(now.st_ino, before.info.st_ino) << "still the same file";
+    EXPECT_EQ(now.st_mode, before.info.st_mode);
+    EXPECT_EQ(now.st_uid, before.info.st_uid);
+    EXPECT_EQ(now.st_gid, before.info.st_gid);
+}
+
+class SaveSafety : public ::testing::Test {
+protected:
+    void SetUp() override { chmod(dir_.path().c_str(), 0755); }
+
+    std::int32_t write(const std::string& path, std::size_t length) {
+        Bytes text = text_of(length);
+        return set_buff_file(path.c_str(), text.data(), std::int32_t(length), code_.c_str());
+    }
+    Bytes read_back(const std::string& path) {
+        Bytes out(QRNSEC_MAX_TEXT, 0);
+        const std::int32_t length =
+            get_buff_file(path.c_str(), out.data(), QRNSEC_MAX_TEXT, code_.c_str());
+        out.resize(length > 0 ? length : 0);
+        return out;
+    }
+    std::string folder(const std::string& name, uid_t owner, mode_t mode) {
+        const std::string path = dir_.file(name);
+        std::filesystem::create_directories(path);
+        EXPECT_EQ(chown(path.c_str(), owner, owner), 0);
+        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+        return path;
+    }
+
+    test::FixedClock clock_{kNow};
+    test::ScratchDir dir_;
+    const std::string code_ = build_access_code(1234, local_date(kNow));
+};
+
+struct PlaceCase {
+    const char* what;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t fileOwner;
+    gid_t fileGroup;
+    mode_t fileMode;
+    bool saved;
+    bool inPlace;  // saved into the same file rather than a replacement
+};
+
+// The caller (kUser, also in kSharedGroup) may replace only what it could
+// open for writing itself.
+TEST_F(SaveSafety, OnlyFilesTheCallerMayWriteAreSaved) {
+    if (!test::can_switch_users()) GTEST_SKIP() << "switching to another user needs root";
+    using test::kOtherUser, test::kSharedGroup, test::kUser, test::kUserGroup;
+    const PlaceCase cases[] = {
+        {"a read-only file of the caller's own", kUser, 0755, kUser, kUserGroup, 0444, false,
+         false},
+        {"root's 0644 file in a world-writable folder", 0, 0777, 0, 0, 0644, false, false},
+        {"root's 0600 file in a shared sticky folder", 0, 01777, 0, 0, 0600, false, false},
+        {"another user's file in the caller's folder", kUser, 0755, kOtherUser, kOtherUser, 0644,
+         false, false},
+        {"a group-writable file of another user", kUser, 0755, kOtherUser, kSharedGroup, 0664, true,
+         false},
+        {"a writable file in a folder that refuses new files", kUser, 0555, kUser, kUserGroup, 0644,
+         true, true},
+        {"another user's writable file in a shared sticky folder", 0, 01777, kOtherUser, kOtherUser,
+         0666, true, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = folder("case" + std::to_string(index++), 0, 0755);
+        const std::string path = place + "/config.dat";
+        ASSERT_EQ(write(path, 100), 100);
+        ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chown(place.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod(place.c_str(), c.folderMode), 0);
+        const Snapshot before = snapshot_of(path);
+
+        const test::User user{kUser, kUserGroup, {kSharedGroup}};
+        const std::int32_t result = test::run_as(user, [&] { return write(path, 200); });
+        EXPECT_EQ(tree_of(place), std::vector<std::string>{"config.dat"});
+        if (!c.saved) {
+            EXPECT_EQ(result, QRNSEC_FILE_ERROR);
+            expect_untouched(path, before);
+            continue;
+        }
+        ASSERT_EQ(result, 200);
+        EXPECT_EQ(read_back(path), text_of(200));
+        const struct stat after = info_of(path);
+        EXPECT_EQ(after.st_ino == before.info.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(after.st_gid, c.fileGroup) << "the group is kept where the caller belongs to it";
+    }
+}
+
+TEST_F(SaveSafety, NoFileIsCreatedWhereTheCallerMayNotCreateOne) {
+    if (!test::can_switch_users()) GTEST_SKIP() << "switching to another user needs root";
+    const std::string place = folder("locked", test::kUser, 0555);
+    const std::int32_t result =
+        test::run_as(test::User{}, [&] { return write(place + "/new.dat", 100); });
+    EXPECT_EQ(result, QRNSEC_FILE_ERROR);
+    EXPECT_TRUE(tree_of(place).empty());
+}
+
+// Root may write a read-only file, as it may open it for writing.
+TEST_F(SaveSafety, RootSavesItsOwnReadOnlyFileAndKeepsItsMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "runs as root only";
+    const std::string path = dir_.file("config.dat");
+    ASSERT_EQ(write(path, 100), 100);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(write(path, 200), 200);
+    EXPECT_EQ(read_back(path), text_of(200));
+    EXPECT_EQ(info_of(path).st_mode & 07777, 0444u);
+}
+
+struct LinkCase {
+    const char* what;
+    std::vector<std::string> folders;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+    std::string created;                                     // empty: refused
+};
+
+// "@" at the start of a link's text stands for the scratch folder's path.
+TEST_F(SaveSafety, DanglingLinksLeadToTheFileTheyNameAndStayLinks) {
+    const LinkCase cases[] = {
+        {"absolute link to a missing file", {}, {{"link.dat", "@/real.dat"}}, "real.dat"},
+        {"relative link into a subfolder", {"sub"}, {{"link.dat", "sub/real.dat"}}, "sub/real.dat"},
+        {"chain of links, each relative to its own folder",
+         {"sub"},
+         {{"link.dat", "sub/hop.dat"}, {"sub/hop.dat", "real.dat"}},
+         "sub/real.dat"},
+        {"link into a missing folder", {}, {{"link.dat", "missing/real.dat"}}, ""},
+        {"links in a loop", {}, {{"link.dat", "loop.dat"}, {"loop.dat", "link.dat"}}, ""},
+        {"link to a folder", {"sub"}, {{"link.dat", "sub"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir place;
+        for (const auto& name : c.folders) std::filesystem::create_directory(place.file(name));
+        for (const auto& [name, text] : c.links) {
+            const std::string target = text[0] == '@' ? place.path() + text.substr(1) : text;
+            ASSERT_EQ(symlink(target.c_str(), place.file(name).c_str()), 0);
+        }
+        const auto before = tree_of(place.path());
+        const std::string link = place.file("link.dat");
+        const std::string linkText = std::filesystem::read_symlink(link);
+
+        const std::int32_t result = write(link, 100);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link).string(), linkText);
+        auto expected = before;
+        if (c.created.empty()) {
+            EXPECT_EQ(result, QRNSEC_FILE_ERROR);
+        } else {
+            EXPECT_EQ(result, 100);
+            EXPECT_EQ(read_back(place.file(c.created)), text_of(100));
+            EXPECT_EQ(read_back(link), text_of(100));
+            expected.push_back(c.created);
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(tree_of(place.path()), expected);
+    }
+}
+
+// In a shared sticky folder, another user's link is not followed, as the
+// kernel does not follow it either: it could steer root's save anywhere.
+TEST_F(SaveSafety, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    const std::string shared = folder("shared", 0, 01777);
+    const std::string link = shared + "/link.dat", real = shared + "/real.dat";
+    ASSERT_EQ(symlink("real.dat", link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), test::kUser, test::kUserGroup), 0);
+
+    EXPECT_EQ(write(link, 100), QRNSEC_FILE_ERROR);
+    EXPECT_EQ(tree_of(shared), std::vector<std::string>{"link.dat"});
+    ASSERT_EQ(write(real, 100), 100);
+    const Snapshot before = snapshot_of(real);
+    EXPECT_EQ(write(link, 200), QRNSEC_FILE_ERROR);
+    expect_untouched(real, before);
+
+    ASSERT_EQ(lchown(link.c_str(), 0, 0), 0);
+    EXPECT_EQ(write(link, 200), 200) << "root's own link is followed";
+    EXPECT_EQ(read_back(real), text_of(200));
+}
+
+// The longest name a folder allows still gets a temporary file beside it.
+TEST_F(SaveSafety, NameAtTheLengthLimitIsSavedWhole) {
+    const std::string name(255, 'n');
+    ASSERT_EQ(write(dir_.file(name), 100), 100);
+    ASSERT_EQ(write(dir_.file(name), 200), 200);
+    EXPECT_EQ(read_back(dir_.file(name)), text_of(200));
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{name});
+}
+
+struct DiskCase {
+    const char* what;
+    std::size_t oldLength;
+    std::size_t newLength;
+    bool noFileSlot;     // the disk also has no room for one more file
+    bool folderRefuses;  // written by a user whose folder refuses new files
+    std::int32_t result;
+};
+
+// On a full disk a save is refused before any byte of the old file changes;
+// only a shrinking rewrite in place needs no new room.
+TEST_F(SaveSafety, FullDiskRefusesBeforeTheFileChanges) {
+    const DiskCase cases[] = {
+        {"no free block and no file slot", 1000, 1100, true, false, QRNSEC_FILE_ERROR},
+        {"no free block", 1000, 1100, false, false, QRNSEC_FILE_ERROR},
+        {"in place, growing", 100, 1000, false, true, QRNSEC_FILE_ERROR},
+        {"in place, growing, no file slot", 100, 1000, true, true, QRNSEC_FILE_ERROR},
+        {"in place, shrinking", 1000, 100, false, true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SmallDisk disk(dir_.file("disk"), 128 * 1024, 16);
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.failure();
+        if (c.folderRefuses && !test::can_switch_users())
+            GTEST_SKIP() << "switching to another user needs root";
+        const std::string path = disk.file("config.dat");
+        ASSERT_EQ(write(path, c.oldLength), std::int32_t(c.oldLength));
+        disk.fill_blocks();
+        if (c.noFileSlot) disk.fill_files();
+        const std::string root = dir_.file("disk");
+        ASSERT_EQ(chown(path.c_str(), test::kUser, test::kUserGroup), 0);
+        ASSERT_EQ(chown(root.c_str(), test::kUser, test::kUserGroup), 0);
+        ASSERT_EQ(chmod(root.c_str(), c.folderRefuses ? 0555 : 0755), 0);
+        const Snapshot before = snapshot_of(path);
+        const auto entries = tree_of(root);
+
+        const auto save = [&] { return write(path, c.newLength); };
+        EXPECT_EQ(c.folderRefuses ? test::run_as(test::User{}, save) : save(), c.result);
+        EXPECT_EQ(tree_of(root), entries);
+        if (c.result < 0) {
+            expect_untouched(path, before);
+        } else {
+            EXPECT_EQ(read_back(path), text_of(c.newLength));
+            EXPECT_EQ(info_of(path).st_ino, before.info.st_ino);
+        }
+    }
+}
+
+class EachStaging : public SaveSafety, public ::testing::WithParamInterface<Staging> {
+protected:
+    bool replace(const std::string& path, const Bytes& content) {
+        FileReplacement file(path.c_str(), GetParam());
+        return file.opened() && file.commit(content.data(), content.size());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Staging, EachStaging,
+                         ::testing::Values(Staging::unnamed_first, Staging::named_only),
+                         [](const auto& info) {
+                             return info.param == Staging::named_only ? "Named" : "Unnamed";
+                         });
+
+TEST_P(EachStaging, ReplacementKeepsModeAndLeavesOnlyTheTarget) {
+    const std::string path = dir_.file("config.dat");
+    const Bytes first = test::reference_write(text_of(40), kKeyText);
+    const Bytes second = test::reference_write(text_of(50), kKeyText);
+    ASSERT_TRUE(replace(path, first));
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(replace(path, second));
+    EXPECT_EQ(test::read_file(path), second);
+    EXPECT_EQ(info_of(path).st_mode & 07777, 0640u);
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{"config.dat"});
+}
+
+// A killed save's temporary file is taken over or removed by the next save,
+// whoever left it.
+TEST_P(EachStaging, NextSaveClearsALeftoverTemporaryFile) {
+    const std::string path = dir_.file("config.dat");
+    const std::string leftover = dir_.file(std::string(".config.dat") + kTemporarySuffix);
+    const Bytes content = test::reference_write(text_of(40), kKeyText);
+    for (const uid_t owner : {geteuid(), test::kOtherUser}) {
+        SCOPED_TRACE(owner);
+        test::write_file(leftover, Bytes(5000, 'x'));
+        if (owner != geteuid() && chown(leftover.c_str(), owner, owner) != 0)
+            GTEST_SKIP() << "giving a file to another user needs root";
+        ASSERT_TRUE(replace(path, content));
+        EXPECT_EQ(test::read_file(path), content);
+        EXPECT_EQ(dir_.entries(), std::vector<std::string>{"config.dat"});
+    }
+}
+
+// Saves of one file at the same time take turns: each completes, and the
+// file ends as one of them wrote it.
+TEST_P(EachStaging, SavesOfOneFileAtOnceEachComplete) {
+    constexpr int kThreads = 4, kRounds = 10;
+    const std::string path = dir_.file("config.dat");
+    std::vector<Bytes> images;
+    for (int t = 0; t < kThreads; ++t)
+        images.push_back(test::reference_write(text_of(64, t), kKeyText));
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round)
+                if (!replace(path, images[t])) ++failures[t];
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    EXPECT_NE(std::find(images.begin(), images.end(), test::read_file(path)), images.end());
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{"config.dat"});
+}
+
+}  // namespace
+}  // namespace qrn::store

@@ -167,6 +167,9 @@ TEST_F(ProtectedFile, WriteResultCodes) {
         {"missing directory wins over a short text", "missing/c.dat", 15, true, QRNSEC_FILE_ERROR},
         {"directory part is a file", "plain/c.dat", 16, true, QRNSEC_FILE_ERROR},
         {"target is a directory", "folder", 16, true, QRNSEC_FILE_ERROR},
+        {"path ending in a slash", "c.dat/", 16, true, QRNSEC_FILE_ERROR},
+        {"name longer than a folder allows", std::string(300, 'n'), 16, true, QRNSEC_FILE_ERROR},
+        {"path longer than the system allows", std::string(5000, 'p'), 16, true, QRNSEC_FILE_ERROR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "core/RuntimeError.h"
 #include "core/ValoresSugeridos.h"
 #include "ui/QtMessageBox.h"
+#include "ui/TextBox.h"
 #include "ui/Twips.h"
 #include "ui/frmDiretorio.h"
 
@@ -128,14 +128,14 @@ void frmVantor::criarControles() {
     posicionar(optDiretorio[0], 150, 270, 3285, 225);
     optDiretorio[1] = criar<QRadioButton>(QStringLiteral("Outro:"), Frame2);
     posicionar(optDiretorio[1], 150, 540, 870, 225);
-    txtPath = criar<QLineEdit>(Frame2);
+    txtPath = criar<TextBox>(Frame2);
     posicionar(txtPath, 1005, 480, 2895, 285);
     cmdPath = criar<QPushButton>(QStringLiteral("..."), Frame2, true);
     posicionar(cmdPath, 3885, 480, 495, 300);
     reguaEntalhada(Frame2, 60, 920, 4880);
     Label3 = criar<QLabel>(QStringLiteral("Nome Arquivo:"), Frame2);
     posicionar(Label3, 90, 1095, 1155, 195);
-    txtNomeArquivo = criar<QLineEdit>(Frame2);
+    txtNomeArquivo = criar<TextBox>(Frame2);
     posicionar(txtNomeArquivo, 1260, 1050, 2580, 285);
     cmdOperacao[0] = criar<QPushButton>(QStringLiteral("&OK"), Frame2, true);
     posicionar(cmdOperacao[0], 4080, 1000, 615, 360);
@@ -182,11 +182,14 @@ void frmVantor::criarControles() {
     for (const Rotulado& c : campos) {
         auto* rotulo = criar<QLabel>(QString::fromUtf8(c.rotulo), Frame3);
         posicionar(rotulo, c.rotuloLeft, c.rotuloTop);
-        c.campo = criar<QLineEdit>(Frame3);
+        c.campo = criar<TextBox>(Frame3);
         posicionar(c.campo, c.left, c.top, c.width, c.height);
     }
     auto* timeout = criar<QLabel>(QStringLiteral("Timeout"), Frame3);
     posicionar(timeout, 105, 2925);
+    for (QLineEdit* campo : {txtDataSource, txtInitialCatalog, txtUserID, txtPassword}) {
+        static_cast<TextBox*>(campo)->setSelectAllOnFocus(true);
+    }
 
     auto* mascara = new EstiloMascara;
     mascara->setParent(this);
@@ -259,21 +262,7 @@ void frmVantor::ligarEventos() {
     }
     connect(cmdPath, &QPushButton::clicked, this, [this] { cmdPath_Click(); });
     connect(tmrHora, &QTimer::timeout, this, [this] { tmrHora_Timer(); });
-    for (QLineEdit* campo : {txtDataSource, txtInitialCatalog, txtUserID, txtPassword}) {
-        campo->installEventFilter(this);
-    }
     tmrHora->start();
-}
-
-bool frmVantor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        selecionarTudo(static_cast<QLineEdit*>(watched));
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmVantor::selecionarTudo(QLineEdit* campo) {
-    campo->setSelection(0, static_cast<int>(campo->text().size()));
 }
 
 QString frmVantor::painelStatus(int posicao) const {
@@ -547,7 +536,8 @@ void frmVantor::mascarar(QLineEdit* campo, bool mascara) {
 void frmVantor::guardarOculto(QString& guardado, QLineEdit* campo, const QString& valor) {
     guardado = valor;
     mascarar(campo, true);
-    campo->setText(kSeisBrancos);
+    // Every text box of the window is a TextBox.
+    static_cast<TextBox*>(campo)->showPlaceholder(kSeisBrancos);
 }
 
 void frmVantor::mostrarCampo(Campo campo, const QString& valor) {

@@ -123,9 +123,6 @@ public:
     // The system colours by their index: 5 window background, 11 inactive border.
     static QColor corSistema(int indice);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void criarControles();
     void ligarEventos();
@@ -135,7 +132,6 @@ private:
     void relatarFalha(const QString& inicio, const QString& titulo);
     void mascarar(QLineEdit* campo, bool mascara);
     void guardarOculto(QString& guardado, QLineEdit* campo, const QString& valor);
-    void selecionarTudo(QLineEdit* campo);
     std::unique_ptr<FileSystemObject> criarFileSystem();
     void lerArquivoProtegido(const QString& caminho);
     std::optional<QString> textoParaGravar(int produto, const QString& sUser,

@@ -121,6 +121,33 @@ private slots:
         QVERIFY2(gravado.contains("User Id=novo;Password=nova;"), gravado.constData());
     }
 
+    // Only the server, database, user id and password boxes select their text when entered.
+    void tabSelectsOnlyInTheConnectionBoxes() {
+        Janela j;
+        j.abrir(0, pasta_->path());
+        const QList<QLineEdit*> caixas = j.w.findChildren<QLineEdit*>();
+        for (QLineEdit* caixa : caixas) {
+            caixa->setText(QStringLiteral("valor"));
+        }
+        j.mostrar();
+        const QList<QLineEdit*> selecionam = {j.w.txtDataSource, j.w.txtInitialCatalog,
+                                              j.w.txtUserID, j.w.txtPassword};
+        QSet<QLineEdit*> vistas;
+        j.w.txtDataSource->setFocus();
+        for (int passo = 0; passo < 40; ++passo) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!caixa || !caixas.contains(caixa)) {
+                continue;
+            }
+            vistas << caixa;
+            QCOMPARE(caixa->hasSelectedText(), selecionam.contains(caixa));
+        }
+        QVERIFY(vistas.contains(j.w.txtUserID));
+        QVERIFY(vistas.contains(j.w.txtCache));
+        QVERIFY(vistas.contains(j.w.txtTimeConexoes));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> pasta_;
 };

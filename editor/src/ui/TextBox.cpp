@@ -8,6 +8,12 @@ namespace vantor {
 
 namespace {
 
+// Qt selects a line edit's text itself when it is entered with these.
+bool qtSelectsOnFocus(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
 // What one edit put into before to give after: the part between their common ends.
 QString inserted(const QString& before, const QString& after) {
     const qsizetype limit = std::min(before.size(), after.size());
@@ -58,6 +64,8 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     if (selectAllOnFocus_) {
         selectAll();
         clickGaveFocus_ = event->reason() == Qt::MouseFocusReason;
+    } else if (qtSelectsOnFocus(event->reason())) {
+        deselect();
     }
 }
 

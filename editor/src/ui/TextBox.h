@@ -1,7 +1,7 @@
 // A text box of the window. Some boxes select their whole text whenever they get the focus
-// (by mouse, keyboard or code), so typing replaces it. A box may show a placeholder that
-// stands for a value kept elsewhere: the first edit keeps only what the user typed, never
-// the placeholder.
+// (by mouse, keyboard or code), so typing replaces it; every other box keeps its text
+// unselected, also when entered with Tab. A box may show a placeholder that stands for a
+// value kept elsewhere: the first edit keeps only what the user typed, never the placeholder.
 #pragma once
 
 #include <QLineEdit>

@@ -45,6 +45,8 @@ TEST(Windows1252, CharactersOutsideThePageAreRefusedAndNamed) {
         {QStringLiteral("a\u4E2Db\u4E2E"), QStringLiteral("\u4E2D")},
         {QStringLiteral("x\U0001F600"), QStringLiteral("\U0001F600")},
         {QStringLiteral("\u0080"), QStringLiteral("\u0080")},  // a C1 control the page replaced
+        {QString(QChar(0xD83D)) + QStringLiteral("a"), QString(QChar(0xD83D))},  // lone surrogate
+        {QString(QChar(0xD83D)) + QChar(0xD83D), QString(QChar(0xD83D))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -59,8 +59,10 @@ std::optional<QByteArray> encode(const QString& text) {
 std::optional<QString> firstUnencodable(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!byteOf(text[i])) {
-            // A character outside the basic plane is two units; name it whole.
-            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+            // A character outside the basic plane is two units; name it whole. A
+            // lone surrogate is named alone, not with the character after it.
+            const bool pair =
+                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
             return text.mid(i, pair ? 2 : 1);
         }
     }

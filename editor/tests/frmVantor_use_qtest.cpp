@@ -17,6 +17,9 @@ namespace vantor {
 namespace {
 
 const QString kSalvo = QStringLiteral("Arquivo Salvo com sucesso! ");
+// A TVD connection with every field the save requires.
+const QByteArray kLinhaTvd(
+    "Provider=SQLOLEDB;Data Source=tvd;Initial Catalog=db;User Id=u;Password=p;Versao=3;");
 
 // The plain bytes of a protected file, read with the real library.
 QByteArray textoGravado(const QString& caminho) {
@@ -25,6 +28,12 @@ QByteArray textoGravado(const QString& caminho) {
     QByteArray buffer(frmVantor::kTamanhoBuffer, '\0');
     const int lidos = biblioteca.getBuffFile(caminho, buffer, codigo.build());
     return lidos > 0 ? buffer.left(lidos) : QByteArray();
+}
+
+void gravarProtegido(const QString& caminho, QByteArray texto) {
+    SecureStoreLibrary biblioteca;
+    AccessCodeBuilder codigo;
+    QVERIFY(biblioteca.setBuffFile(caminho, texto, codigo.build()) > 0);
 }
 
 struct Janela : test::JanelaDeTeste<> {
@@ -146,6 +155,61 @@ private slots:
         QVERIFY(vistas.contains(j.w.txtUserID));
         QVERIFY(vistas.contains(j.w.txtCache));
         QVERIFY(vistas.contains(j.w.txtTimeConexoes));
+    }
+
+    void typedConnectionNameIsANewSection_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QByteArray>("secaoGravada");
+        QTest::addColumn<bool>("historicoFica");
+        QTest::newRow("start of an existing name") << "Hist" << QByteArray("#HIST#") << true;
+        QTest::newRow("a new name") << "Filial" << QByteArray("#FILIAL#") << true;
+        // The typed name is the section saved, as if the user had typed it without Return.
+        QTest::newRow("an existing name in full")
+            << "Historico" << QByteArray("#HISTORICO#") << false;
+    }
+
+    // A name typed into the TVD selector is neither completed nor looked up: Return keeps the
+    // connection shown, and the save writes it under the typed name.
+    void typedConnectionNameIsANewSection() {
+        QFETCH(QString, digitado);
+        QFETCH(QByteArray, secaoGravada);
+        QFETCH(bool, historicoFica);
+        const QString arquivo = pasta_->filePath(QStringLiteral("dbconfig.cfg"));
+        const QByteArray historico("HISTORICO#Provider=SQLOLEDB;Data Source=hist;#");
+        gravarProtegido(arquivo, "TVD#" + kLinhaTvd + "#" + historico);
+        Janela j;
+        j.abrir(2, pasta_->path());
+        j.mostrar();
+        QComboBox* seletor = j.w.CmbBancoConexao;
+        QTest::mouseClick(seletor->lineEdit(), Qt::LeftButton);
+        seletor->lineEdit()->selectAll();
+        QTest::keyClicks(seletor, digitado);
+        QCOMPARE(seletor->currentText(), digitado);
+        QTest::keyClick(seletor, Qt::Key_Return);
+        QCOMPARE(seletor->currentText(), digitado);
+        QCOMPARE(seletor->currentIndex(), 0);
+        QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("tvd"));
+
+        j.salvar();
+        QCOMPARE(j.ultimaMensagem(), kSalvo);
+        const QByteArray gravado = textoGravado(arquivo);
+        QCOMPARE(gravado.contains(historico), historicoFica);
+        QVERIFY2(gravado.contains(secaoGravada + "Provider=SQLOLEDB;Data Source=tvd;"),
+                 gravado.constData());
+    }
+
+    // Choosing an entry of the list shows its connection.
+    void choosingAListedConnectionShowsIt() {
+        const QString arquivo = pasta_->filePath(QStringLiteral("dbconfig.cfg"));
+        gravarProtegido(arquivo,
+                        "TVD#" + kLinhaTvd + "#HISTORICO#Provider=SQLOLEDB;Data Source=hist;#");
+        Janela j;
+        j.abrir(2, pasta_->path());
+        j.mostrar();
+        j.w.CmbBancoConexao->setFocus();
+        QTest::keyClick(j.w.CmbBancoConexao, Qt::Key_Down);
+        QCOMPARE(j.w.CmbBancoConexao->currentText(), QStringLiteral("Historico"));
+        QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("hist"));
     }
 
 private:

@@ -147,6 +147,11 @@ void frmVantor::criarControles() {
     CmbBancoConexao = criar<QComboBox>(Frame4);
     CmbBancoConexao->setEditable(true);
     CmbBancoConexao->setInsertPolicy(QComboBox::NoInsert);
+    // A typed name is a new connection until saved: completing "Hist" to "Historico", or
+    // looking a typed name up when the box is left, would save over that section.
+    CmbBancoConexao->setCompleter(nullptr);
+    QObject::disconnect(CmbBancoConexao->lineEdit(), &QLineEdit::editingFinished, CmbBancoConexao,
+                        nullptr);
     posicionar(CmbBancoConexao, 2415, 210, 2025, 315);
 
     Frame3 = criarMoldura(QString(), this);

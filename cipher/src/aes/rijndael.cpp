@@ -1,7 +1,5 @@
 #include "aes/rijndael.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "aes/rijndael_tables.h"
 #include "base/byte_order.h"
+#include "base/secure_wipe.h"
 
 namespace qrn {
 namespace {
@@ -80,12 +79,13 @@ bool isRijndaelLength(std::int32_t length) {
 
 RijndaelCipher::~RijndaelCipher() {
     // The schedule and chain are key material; do not leave them on the stack.
-    explicit_bzero(encRoundKeys, sizeof encRoundKeys);
-    explicit_bzero(decRoundKeys, sizeof decRoundKeys);
-    explicit_bzero(chain, sizeof chain);
-    explicit_bzero(scheduleWords, sizeof scheduleWords);
-    explicit_bzero(stateWords, sizeof stateWords);
-    explicit_bzero(nextStateWords, sizeof nextStateWords);
+    secureWipeObject(encRoundKeys);
+    secureWipeObject(decRoundKeys);
+    secureWipeObject(chain);
+    secureWipeObject(scheduleWords);
+    secureWipeObject(stateWords);
+    secureWipeObject(nextStateWords);
+    secureWipeObject(fastKeys);
 }
 
 void RijndaelCipher::makeKey(const std::uint8_t* key, const std::uint8_t* initialChain,
@@ -101,7 +101,12 @@ void RijndaelCipher::makeKey(const std::uint8_t* key, const std::uint8_t* initia
     if (initialChain != nullptr) std::memcpy(chain, initialChain, blockSize);
     std::memset(encRoundKeys, 0, sizeof encRoundKeys);
     std::memset(decRoundKeys, 0, sizeof decRoundKeys);
-    expandKey(key);
+    fast = blockSize == 16 ? aes::chooseKernels() : nullptr;
+    if (fast != nullptr) {
+        fast->expandKey(key, keyLength, fastKeys);
+    } else {
+        expandKey(key);
+    }
     keyReady = true;
 }
 
@@ -154,12 +159,20 @@ void RijndaelCipher::requireWholeBlocks(std::uint32_t length) const {
 
 void RijndaelCipher::encryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     requireKey();
-    cipherBlock(in, out);
+    if (fast != nullptr) {
+        fast->encryptEcb(fastKeys, in, out, 1);
+    } else {
+        cipherBlock(in, out);
+    }
 }
 
 void RijndaelCipher::decryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     requireKey();
-    invCipherBlock(in, out);
+    if (fast != nullptr) {
+        fast->decryptEcb(fastKeys, in, out, 1);
+    } else {
+        invCipherBlock(in, out);
+    }
 }
 
 // The AES block: four columns kept in registers, two rounds per loop pass so the
@@ -289,6 +302,10 @@ void RijndaelCipher::encrypt(const std::uint8_t* in, std::uint8_t* out, std::uin
                              std::int32_t mode) {
     requireKey();
     requireWholeBlocks(length);
+    if (fast != nullptr) {
+        encryptFast(in, out, length / 16, mode);
+        return;
+    }
     const auto size = static_cast<std::uint32_t>(blockSize);
     std::uint8_t keystream[kMaxBlockSize];
     for (std::uint32_t offset = 0; offset < length; offset += size) {
@@ -316,6 +333,10 @@ void RijndaelCipher::decrypt(const std::uint8_t* in, std::uint8_t* out, std::uin
                              std::int32_t mode) {
     requireKey();
     requireWholeBlocks(length);
+    if (fast != nullptr) {
+        decryptFast(in, out, length / 16, mode);
+        return;
+    }
     const auto size = static_cast<std::uint32_t>(blockSize);
     std::uint8_t saved[kMaxBlockSize];
     for (std::uint32_t offset = 0; offset < length; offset += size) {
@@ -340,6 +361,36 @@ void RijndaelCipher::decrypt(const std::uint8_t* in, std::uint8_t* out, std::uin
                 invCipherBlock(src, dst);
                 break;
         }
+    }
+}
+
+void RijndaelCipher::encryptFast(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                                 std::int32_t mode) {
+    switch (mode) {
+        case CBC:
+            fast->encryptCbc(fastKeys, chain, in, out, blocks);
+            break;
+        case CFB:
+            fast->encryptCfb(fastKeys, chain, in, out, blocks);
+            break;
+        default:
+            fast->encryptEcb(fastKeys, in, out, blocks);
+            break;
+    }
+}
+
+void RijndaelCipher::decryptFast(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                                 std::int32_t mode) {
+    switch (mode) {
+        case CBC:
+            fast->decryptCbc(fastKeys, chain, in, out, blocks);
+            break;
+        case CFB:
+            fast->decryptCfb(fastKeys, chain, in, out, blocks);
+            break;
+        default:
+            fast->decryptEcb(fastKeys, in, out, blocks);
+            break;
     }
 }
 

@@ -1,11 +1,14 @@
 // Rijndael block cipher (AES when the block is 16 bytes): keys and blocks of 16,
 // 24 or 32 bytes, in ECB, CBC or CFB mode. The object holds its whole key schedule
-// inline and never allocates, so it can live on the stack.
+// inline and never allocates, so it can live on the stack. With 16-byte blocks it
+// runs on the processor's AES instructions where they are usable (chosen at each
+// makeKey), and on the T-table engine otherwise, with the same output.
 #ifndef QRN_AES_RIJNDAEL_H
 #define QRN_AES_RIJNDAEL_H
 
 #include <cstdint>
 
+#include "aes/ni/aes_kernels.h"
 #include "base/cipher_base.h"
 
 namespace qrn {
@@ -48,6 +51,10 @@ private:
     static constexpr int kMaxRounds = 14;
     static constexpr int kMaxColumns = kMaxBlockSize / 4;
 
+    void encryptFast(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                     std::int32_t mode);
+    void decryptFast(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+                     std::int32_t mode);
     void requireKey() const;
     void requireWholeBlocks(std::uint32_t length) const;
     void expandKey(const std::uint8_t* key);
@@ -67,6 +74,10 @@ private:
     std::uint32_t scheduleWords[kMaxColumns] = {};
     std::uint32_t stateWords[kMaxColumns] = {};
     std::uint32_t nextStateWords[kMaxColumns] = {};
+    // The instruction-set engine chosen by makeKey and its round keys; null for
+    // the table engine, which then holds the schedule in the tables above.
+    const aes::Kernels* fast = nullptr;
+    aes::Schedule fastKeys = {};
 };
 
 }  // namespace qrn

@@ -1,6 +1,7 @@
 #include "base/cpu_features.h"
 
 #include <atomic>
+#include <iterator>
 
 #if defined(QRN_X86_PATHS)
 #include <cpuid.h>
@@ -10,6 +11,13 @@ namespace qrn::cpu {
 namespace {
 
 std::atomic<bool> portableOnly{false};
+
+// Every feature, in one list, for the switch that withholds some of them.
+constexpr bool Features::*kEveryFeature[] = {&Features::ssse3, &Features::sse41, &Features::aesni,
+                                             &Features::avx2,  &Features::vaes,  &Features::sha};
+
+// Bit i stands for kEveryFeature[i].
+std::atomic<unsigned> withheldBits{0};
 
 #if defined(QRN_X86_PATHS)
 
@@ -72,11 +80,24 @@ Features active() {
     if (portableOnly.load(std::memory_order_relaxed)) {
         return Features{};
     }
-    return detected();
+    Features features = detected();
+    const unsigned withheld = withheldBits.load(std::memory_order_relaxed);
+    for (unsigned i = 0; i < std::size(kEveryFeature); ++i) {
+        if ((withheld >> i) & 1u) features.*kEveryFeature[i] = false;
+    }
+    return features;
 }
 
 void setPortableOnly(bool on) {
     portableOnly.store(on, std::memory_order_relaxed);
+}
+
+void withhold(const Features& off) {
+    unsigned bits = 0;
+    for (unsigned i = 0; i < std::size(kEveryFeature); ++i) {
+        if (off.*kEveryFeature[i]) bits |= 1u << i;
+    }
+    withheldBits.store(bits, std::memory_order_relaxed);
 }
 
 }  // namespace qrn::cpu

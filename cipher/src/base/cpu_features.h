@@ -26,6 +26,11 @@ Features active();
 // Test switch: true makes every engine take its portable path.
 void setPortableOnly(bool on);
 
+// Test switch: the features set in `off` are left out of active(), so a test
+// can run a lower tier (AES-NI without VAES, say) on a machine that has more.
+// Features{} offers everything detected again.
+void withhold(const Features& off);
+
 }  // namespace qrn::cpu
 
 #endif

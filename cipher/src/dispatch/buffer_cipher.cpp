@@ -122,12 +122,14 @@ void run_aes(bool encrypt, const uint8_t* key, const uint8_t* in, uint8_t* out,
     std::memset(chain, QRN_FILLER_BYTE, sizeof chain);
     qrn::RijndaelCipher aes;
     aes.makeKey(key, chain, kAesBlock, kAesBlock);
-    for (std::size_t offset = 0; offset < length; offset += kAesBlock) {
-        if (encrypt) {
-            aes.encrypt(in + offset, out + offset, kAesBlock, qrn::RijndaelCipher::CBC);
-        } else {
-            aes.decrypt(in + offset, out + offset, kAesBlock, qrn::RijndaelCipher::CBC);
-        }
+    // One call over all blocks chains as block-by-block calls would, and lets the
+    // engine keep several blocks in flight when it deciphers.
+    if (length == 0) return;
+    const auto whole = static_cast<std::uint32_t>(length);
+    if (encrypt) {
+        aes.encrypt(in, out, whole, qrn::RijndaelCipher::CBC);
+    } else {
+        aes.decrypt(in, out, whole, qrn::RijndaelCipher::CBC);
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the optimised build, the
-# sanitizer build, and each fuzz target for a bounded time.
+# sanitizer build, the portable build's cipher tests, and each fuzz target for a
+# bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -10,6 +11,10 @@ ctest --preset release
 
 scripts/build.sh asan
 ctest --preset asan
+
+# The cipher library with every x86-specific path compiled out.
+scripts/build.sh portable
+ctest --preset portable -L qrncrypto
 
 scripts/build.sh fuzz
 ctest --preset fuzz

@@ -1,9 +1,11 @@
 // Set-up shared by the benchmark files: seeded buffers, OpenSSL's legacy
-// provider, and the loop that times work done in place on one buffer.
+// provider, the loop that times work done in place on one buffer, and the
+// OpenSSL and libgcrypt contexts keyed once outside it.
 #ifndef QRN_BENCH_HELPERS_H
 #define QRN_BENCH_HELPERS_H
 
 #include <benchmark/benchmark.h>
+#include <gcrypt.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -57,6 +59,30 @@ inline void opensslKeyedOnce(benchmark::State& state, const EVP_CIPHER* cipher,
                          static_cast<int>(buffer.size()));
     });
     EVP_CIPHER_CTX_free(ctx);
+}
+
+// libgcrypt's `algorithm` in `mode`, keyed (and given `iv`, when not null) once
+// outside the timed loop.
+inline void gcryptKeyedOnce(benchmark::State& state, int algorithm, int mode,
+                            const std::uint8_t* key, std::size_t keyLength, const std::uint8_t* iv,
+                            bool encrypt, unsigned seed) {
+    gcry_check_version(nullptr);
+    gcry_cipher_hd_t handle = nullptr;
+    if (gcry_cipher_open(&handle, algorithm, mode, 0) != 0 ||
+        gcry_cipher_setkey(handle, key, keyLength) != 0 ||
+        (iv != nullptr && gcry_cipher_setiv(handle, iv, gcry_cipher_get_algo_blklen(algorithm)))) {
+        state.SkipWithError("libgcrypt refused the cipher");
+        gcry_cipher_close(handle);
+        return;
+    }
+    timeInPlace(state, seed, [&](std::vector<std::uint8_t>& buffer) {
+        if (encrypt) {
+            gcry_cipher_encrypt(handle, buffer.data(), buffer.size(), nullptr, 0);
+        } else {
+            gcry_cipher_decrypt(handle, buffer.data(), buffer.size(), nullptr, 0);
+        }
+    });
+    gcry_cipher_close(handle);
 }
 
 }  // namespace qrn::bench

@@ -142,12 +142,25 @@ Timings runPortableChild(const std::vector<std::string>& args) {
     return parseTimings(text);
 }
 
+// The time of the fastest peer that ran, among those named in `theirs`; 0 when
+// none ran.
+double fastestPeer(const Timings& run, const std::string& theirs) {
+    double best = 0;
+    std::istringstream names(theirs);
+    std::string name;
+    while (std::getline(names, name, kPeerSeparator)) {
+        const auto found = run.find(name);
+        if (found != run.end() && (best == 0 || found->second < best)) best = found->second;
+    }
+    return best;
+}
+
 std::string formatRatio(const Timings& run, const RatioPair& pair) {
     const auto ours = run.find(pair.ours);
-    const auto theirs = run.find(pair.theirs);
-    if (ours == run.end() || theirs == run.end() || ours->second <= 0) return "-";
+    const double theirs = fastestPeer(run, pair.theirs);
+    if (ours == run.end() || theirs <= 0 || ours->second <= 0) return "-";
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", theirs->second / ours->second);
+    std::snprintf(text, sizeof text, "%.2f", theirs / ours->second);
     return text;
 }
 

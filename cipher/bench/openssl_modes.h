@@ -16,7 +16,9 @@
 //   QRN_BENCH_RATIO("SHA-1 4 KiB", "BM_Sha1Ours/4096", "BM_Sha1Openssl/4096");
 //
 // The ratio is our speed over theirs (their time / our time): above 1 we are
-// faster. openSslMode() tells a benchmark which of the two runs it is in.
+// faster. `theirs` may name several peers separated by kPeerSeparator
+// ("BM_A/64|BM_B/64"); the ratio then compares with the fastest of them.
+// openSslMode() tells a benchmark which of the two runs it is in.
 #ifndef QRN_BENCH_OPENSSL_MODES_H
 #define QRN_BENCH_OPENSSL_MODES_H
 
@@ -27,6 +29,8 @@
 namespace qrn::bench {
 
 enum class OpenSslMode { Native, Portable };
+
+inline constexpr char kPeerSeparator = '|';
 
 // ~bit 57 of the first word pair (AES-NI), ~bit 29 of the second (SHA extensions).
 inline constexpr const char* kPortableCapabilities = "~0x200000000000000:~0x20000000";

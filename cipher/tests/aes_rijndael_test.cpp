@@ -1,5 +1,5 @@
-// RijndaelCipher: FIPS-197 known answers, wide blocks against libmcrypt's
-// Rijndael, the chaining modes and the misuse errors.
+// RijndaelCipher: FIPS-197 known answers on every engine path, wide blocks
+// against libmcrypt's Rijndael, the chaining modes and the misuse errors.
 #include <gtest/gtest.h>
 #include <mcrypt.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aes/rijndael.h"
+#include "support/aes_paths.h"
 #include "support/expect_error.h"
 #include "support/known_answers.h"
 
@@ -36,9 +37,14 @@ int size(const Bytes& bytes) {
     return static_cast<int>(bytes.size());
 }
 
-TEST(RijndaelCipher, Fips197KnownAnswers) {
+using RijndaelKnownAnswers = qrn::test::AesPathTest;
+
+// Each vector also runs as a long ECB buffer of copies of itself, so every lane
+// and every tail length of the wide engines meets it.
+TEST_P(RijndaelKnownAnswers, Fips197OnEveryPath) {
     const auto answers = readFips197();
     ASSERT_EQ(answers.size(), 4u);
+    constexpr int kCopies = 37;
     for (const auto& kat : answers) {
         SCOPED_TRACE(kat.key.size() * 8);
         RijndaelCipher engine;
@@ -48,8 +54,25 @@ TEST(RijndaelCipher, Fips197KnownAnswers) {
         EXPECT_EQ(out, kat.cipher);
         engine.decryptBlock(out.data(), out.data());
         EXPECT_EQ(out, kat.plain);
+
+        for (int copies = 1; copies <= kCopies; ++copies) {
+            SCOPED_TRACE(copies);
+            Bytes plains, ciphers;
+            for (int i = 0; i < copies; ++i) {
+                plains.insert(plains.end(), kat.plain.begin(), kat.plain.end());
+                ciphers.insert(ciphers.end(), kat.cipher.begin(), kat.cipher.end());
+            }
+            Bytes buffer = plains;
+            engine.encrypt(buffer.data(), buffer.data(), size(buffer), RijndaelCipher::ECB);
+            ASSERT_EQ(buffer, ciphers);
+            engine.decrypt(buffer.data(), buffer.data(), size(buffer), RijndaelCipher::ECB);
+            ASSERT_EQ(buffer, plains);
+        }
     }
 }
+
+QRN_AES_PATHS(RijndaelKnownAnswers, qrn::test::AesPath::Portable, qrn::test::AesPath::AesNi,
+              qrn::test::AesPath::Vaes);
 
 // libmcrypt's rijndael-128/-192/-256 are Rijndael with 16/24/32-byte blocks, each
 // taking keys of 16, 24 or 32 bytes; "ncfb" is CFB over whole blocks.

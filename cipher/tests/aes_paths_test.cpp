@@ -24,12 +24,43 @@ using qrn::test::AesPath;
 using qrn::test::Bytes;
 using qrn::test::randomBytes;
 
+// Sanitizer builds are unoptimised, and there the table engine runs about a
+// hundred times slower: they keep every length up to 300 bytes, then every
+// seventh, and one large buffer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr std::size_t kLargeLengths[] = {(1u << 20) + 7, (1u << 20) + 16, (3u << 19) + 31};
 
-std::vector<std::size_t> everyLength(std::size_t from) {
+std::vector<std::size_t> lengthsFrom(std::size_t from) {
     std::vector<std::size_t> lengths;
-    for (std::size_t n = from; n <= 4096; ++n) lengths.push_back(n);
-    lengths.insert(lengths.end(), std::begin(kLargeLengths), std::end(kLargeLengths));
+    for (std::size_t n = from; n <= 4096; ++n) {
+        if (!kSanitized || n <= 300 || n % 7 == 0 || n == 4096) lengths.push_back(n);
+    }
+    return lengths;
+}
+
+std::vector<std::size_t> largeLengths() {
+    if (kSanitized) return {kLargeLengths[0]};
+    return {std::begin(kLargeLengths), std::end(kLargeLengths)};
+}
+
+// Block counts for the engine: past eight groups of the widest loop, so every
+// mix of whole groups and tails comes up; sanitizer builds stop after two.
+std::vector<std::size_t> blockCounts() {
+    std::vector<std::size_t> counts;
+    for (std::size_t n = 1; n <= (kSanitized ? 67 : 259); ++n) counts.push_back(n);
+    return counts;
+}
+
+std::vector<std::size_t> everyLength(std::size_t from) {
+    std::vector<std::size_t> lengths = lengthsFrom(from);
+    for (std::size_t n : largeLengths()) lengths.push_back(n);
     return lengths;
 }
 
@@ -75,7 +106,7 @@ TEST_P(AesPathsMatch, RijndaelSixteenByteBlocks) {
     for (int keyLength : {16, 24, 32}) {
         for (std::int32_t mode : kModes) {
             for (bool encrypt : {true, false}) {
-                for (std::size_t blocks = 1; blocks <= 256 + 3; ++blocks) {
+                for (std::size_t blocks : blockCounts()) {
                     SCOPED_TRACE(testing::Message()
                                  << "key " << keyLength << " mode " << mode
                                  << (encrypt ? " encrypt " : " decrypt ") << blocks << " blocks");
@@ -112,7 +143,7 @@ TEST_P(AesPathsMatch, RijndaelSixteenByteBlocks) {
 
 TEST_P(AesPathsMatch, RijndaelLargeBuffers) {
     std::mt19937 rng(14);
-    for (std::size_t length : kLargeLengths) {
+    for (std::size_t length : largeLengths()) {
         for (std::int32_t mode : {RijndaelCipher::ECB, RijndaelCipher::CBC, RijndaelCipher::CFB}) {
             for (bool encrypt : {true, false}) {
                 SCOPED_TRACE(testing::Message() << length << " mode " << mode << encrypt);
@@ -140,8 +171,7 @@ TEST_P(AesPathsMatch, BufferCipherAesTypes) {
     std::mt19937 rng(15);
     std::uniform_int_distribution<int> printable(0x21, 0x7E);
     ASSERT_EQ(SetPassWdType(2), 1);
-    std::vector<std::size_t> lengths = everyLength(0);
-    lengths.resize(4097);
+    std::vector<std::size_t> lengths = lengthsFrom(0);
     lengths.push_back(65520);
     for (std::uint16_t type : {std::uint16_t{4}, std::uint16_t{5}}) {
         for (std::size_t length : lengths) {

@@ -164,7 +164,8 @@ void frmVantor::criarControles() {
     posicionar(OptBanco[1], 3240, 210, 855, 255);
     reguaEntalhada(Frame3, 60, 530, 4880);
     chkStartLog = criar<QCheckBox>(QStringLiteral("Gerar Log"), Frame3);
-    posicionar(chkStartLog, 3390, 660, 1005, 255);
+    // At 1005 twips wide the caption was cut at 96 DPI.
+    posicionar(chkStartLog, 3390, 660, 1400, 255);
 
     struct Rotulado {
         QLineEdit*& campo;

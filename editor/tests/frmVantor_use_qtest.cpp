@@ -1,7 +1,10 @@
 // The main window as a field user drives it: real mouse and keyboard events on the shown
 // window, real files saved with the real store library into a temporary folder.
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,6 +213,35 @@ private slots:
         QTest::keyClick(j.w.CmbBancoConexao, Qt::Key_Down);
         QCOMPARE(j.w.CmbBancoConexao->currentText(), QStringLiteral("Historico"));
         QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("hist"));
+    }
+
+    // A screen reader names every control: a box by its label, a button by its caption.
+    void everyControlHasAnAccessibleName() {
+        Janela j;
+        const auto semMarca = [](QString texto) { return texto.remove(u'&'); };
+        int caixasRotuladas = 0;
+        for (const QLabel* rotulo : j.w.findChildren<QLabel*>()) {
+            if (QWidget* caixa = rotulo->buddy()) {
+                QCOMPARE(caixa->accessibleName(), semMarca(rotulo->text()));
+                caixasRotuladas += qobject_cast<QLineEdit*>(caixa) ? 1 : 0;
+            }
+        }
+        // Every text box but the path, which the option "Outro:" names.
+        QCOMPARE(caixasRotuladas, 12);
+        QCOMPARE(j.w.txtPath->accessibleName(), QStringLiteral("Outro:"));
+        for (const QAbstractButton* botao : j.w.findChildren<QAbstractButton*>()) {
+            QCOMPARE(botao->accessibleName(), semMarca(botao->text()));
+        }
+        for (QWidget* controle : j.w.findChildren<QWidget*>()) {
+            // The lists' drop-down popups are windows of their own.
+            if (controle->window() == &j.w && controle->focusPolicy() & Qt::TabFocus &&
+                !controle->focusProxy()) {
+                QAccessibleInterface* leitor = QAccessible::queryAccessibleInterface(controle);
+                QVERIFY(leitor);
+                QVERIFY2(!leitor->text(QAccessible::Name).isEmpty(),
+                         qPrintable(controle->metaObject()->className()));
+            }
+        }
     }
 
 private:

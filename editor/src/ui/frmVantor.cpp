@@ -22,6 +22,7 @@
 #include "core/Produto.h"
 #include "core/RuntimeError.h"
 #include "core/ValoresSugeridos.h"
+#include "ui/Accessibility.h"
 #include "ui/QtMessageBox.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
@@ -99,6 +100,7 @@ frmVantor::frmVantor(std::shared_ptr<MessageBox> mensagens, QWidget* parent)
     setFont(fonteSistema());
     setFixedSize(twipsParaPixels(5145), twipsParaPixels(8040));
     criarControles();
+    nameForScreenReaders(this);
     definirOrdemTabulacao();
     ligarEventos();
     centralizar(this);
@@ -139,6 +141,10 @@ void frmVantor::criarControles() {
     posicionar(txtNomeArquivo, 1260, 1050, 2580, 285);
     cmdOperacao[0] = criar<QPushButton>(QStringLiteral("&OK"), Frame2, true);
     posicionar(cmdOperacao[0], 4080, 1000, 615, 360);
+    Label1->setBuddy(cmbProduto);
+    Label3->setBuddy(txtNomeArquivo);
+    // The path box has no label of its own: the option that enables it names it.
+    txtPath->setAccessibleName(withoutAccessKey(optDiretorio[1]->text()));
 
     Frame4 = criarMoldura(QString(), this);
     posicionar(Frame4, 75, 2040, 5000, 735);
@@ -153,6 +159,7 @@ void frmVantor::criarControles() {
     QObject::disconnect(CmbBancoConexao->lineEdit(), &QLineEdit::editingFinished, CmbBancoConexao,
                         nullptr);
     posicionar(CmbBancoConexao, 2415, 210, 2025, 315);
+    Label2[0]->setBuddy(CmbBancoConexao);
 
     Frame3 = criarMoldura(QString(), this);
     posicionar(Frame3, 75, 2760, 5000, 3645);
@@ -190,6 +197,7 @@ void frmVantor::criarControles() {
         posicionar(rotulo, c.rotuloLeft, c.rotuloTop);
         c.campo = criar<TextBox>(Frame3);
         posicionar(c.campo, c.left, c.top, c.width, c.height);
+        rotulo->setBuddy(c.campo);
     }
     auto* timeout = criar<QLabel>(QStringLiteral("Timeout"), Frame3);
     posicionar(timeout, 105, 2925);

@@ -244,6 +244,43 @@ private slots:
         }
     }
 
+    // "&OK" lets pending events run while it applies the mode; a click on the just enabled
+    // "S&alvar" then must not start a save in the middle of the load.
+    void noSaveStartsWhileALoadRuns() {
+        Janela j;
+        j.mostrar();
+        QTimer::singleShot(0, &j.w,
+                           [&j] { QTest::mouseClick(j.w.cmdOperacao[1], Qt::LeftButton); });
+        j.w.cmbProduto->setCurrentIndex(0);
+        QTest::mouseClick(j.w.cmdOperacao[0], Qt::LeftButton);
+        QCOMPARE(j.w.modoTela, 3);
+        QVERIFY2(j.caixa->calls.empty(), qPrintable(j.ultimaMensagem()));
+    }
+
+    // A second click on "S&alvar" while the first save waits for its confirmation (a modal
+    // box lets events run) does not start a second save.
+    void noSecondSaveDuringASave() {
+        struct CaixaComCliques : test::ScriptedMessageBox {
+            int show(const QString& text, int style, const QString& caption) override {
+                if (text == QStringLiteral("Deseja realmente salvar?") && confirmacoes++ == 0) {
+                    QTest::mouseClick(salvar, Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                }
+                return ScriptedMessageBox::show(text, style, caption);
+            }
+            QPushButton* salvar = nullptr;
+            int confirmacoes = 0;
+        };
+        test::JanelaDeTeste<CaixaComCliques> j;
+        j.caixa->salvar = j.w.cmdOperacao[1];
+        j.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j.w));
+        j.abrir(0, pasta_->path());
+        QTest::mouseClick(j.w.cmdOperacao[1], Qt::LeftButton);
+        QCOMPARE(j.caixa->confirmacoes, 1);
+        QCOMPARE(j.caixa->calls.back().text, kSalvo);
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> pasta_;
 };

@@ -23,6 +23,7 @@
 #include "core/RuntimeError.h"
 #include "core/ValoresSugeridos.h"
 #include "ui/Accessibility.h"
+#include "ui/InputExclusion.h"
 #include "ui/QtMessageBox.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
@@ -458,6 +459,7 @@ QString frmVantor::fnStrArquivo() {
 }
 
 void frmVantor::cmdOperacao_Click(int index) {
+    const InputExclusion exclusao(this);
     try {
         const int produto = cmbProduto->currentIndex();
         switch (index) {

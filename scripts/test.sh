@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the optimised build, the
-# sanitizer build, the portable build's cipher tests, and each fuzz target for a
-# bounded time.
+# address sanitizer build, the portable build's cipher tests, the concurrency
+# tests under ThreadSanitizer, and each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,6 +15,9 @@ ctest --preset asan
 # The cipher library with every x86-specific path compiled out.
 scripts/build.sh portable
 ctest --preset portable -L qrncrypto
+
+scripts/build.sh tsan
+ctest --preset tsan
 
 scripts/build.sh fuzz
 ctest --preset fuzz

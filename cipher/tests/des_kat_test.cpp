@@ -14,6 +14,12 @@ namespace {
 using qrn::test::Bytes;
 using qrn::test::readRecords;
 
+Bytes repeated(const Bytes& block, int times) {
+    Bytes bytes;
+    for (int i = 0; i < times; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
 TEST(DesKnownAnswer, BothEnginesMatchThePublishedVectors) {
     const auto records = readRecords("des_kat.txt", {"key", "plain", "cipher"});
     ASSERT_GE(records.size(), 50u);
@@ -36,6 +42,14 @@ TEST(DesKnownAnswer, BothEnginesMatchThePublishedVectors) {
         EXPECT_EQ(out, cipher);
         qrn::des_decrypt_block(schedule.data(), out.data(), out.data());
         EXPECT_EQ(out, plain);
+
+        // The same block thrice: the odd block count leaves one after the pairs.
+        const Bytes plains = repeated(plain, 3), ciphers = repeated(cipher, 3);
+        Bytes outs(plains.size());
+        qrn::des_encrypt_blocks(schedule.data(), plains.data(), outs.data(), 3);
+        EXPECT_EQ(outs, ciphers);
+        qrn::des_decrypt_blocks(schedule.data(), outs.data(), outs.data(), 3);
+        EXPECT_EQ(outs, plains);
     }
 }
 
@@ -59,6 +73,12 @@ TEST(Des3KnownAnswer, ThreeKeyExampleBlockByBlock) {
             qrn::des3_decrypt_block(schedule.data(), &out[offset], &out[offset]);
         }
         EXPECT_EQ(out, plain);
+
+        const std::size_t blocks = plain.size() / 8;
+        qrn::des3_encrypt_blocks(schedule.data(), plain.data(), out.data(), blocks);
+        EXPECT_EQ(out, cipher) << "several blocks at once";
+        qrn::des3_decrypt_blocks(schedule.data(), out.data(), out.data(), blocks);
+        EXPECT_EQ(out, plain) << "several blocks at once, in place";
     }
 }
 

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "idea/idea.h"
+#include "support/engine_paths.h"
 #include "support/known_answers.h"
 
 namespace {
 
 using qrn::test::Bytes;
 
-TEST(IdeaKnownAnswer, PublishedExampleBothDirectionsAndInPlace) {
+using IdeaKnownAnswerPaths = qrn::test::EnginePathTest;
+
+TEST_P(IdeaKnownAnswerPaths, PublishedExampleBothDirectionsAndInPlace) {
     const auto records = qrn::test::readRecords("idea_kat.txt", {"key", "plain", "cipher"});
     ASSERT_FALSE(records.empty());
     for (const auto& record : records) {
@@ -28,8 +31,23 @@ TEST(IdeaKnownAnswer, PublishedExampleBothDirectionsAndInPlace) {
         EXPECT_EQ(block, c);
         idea.decryptBlock(schedule, block.data(), block.data());
         EXPECT_EQ(block, p);
+
+        // Two groups of sixteen and a rest of five, in place.
+        constexpr int kCount = 37;
+        Bytes blocks;
+        for (int i = 0; i < kCount; ++i) blocks.insert(blocks.end(), p.begin(), p.end());
+        idea.encryptBlocks(schedule, blocks.data(), blocks.data(), kCount);
+        for (int i = 0; i < kCount; ++i) {
+            EXPECT_EQ(Bytes(blocks.begin() + 8 * i, blocks.begin() + 8 * i + 8), c) << i;
+        }
+        idea.decryptBlocks(schedule, blocks.data(), blocks.data(), kCount);
+        for (int i = 0; i < kCount; ++i) {
+            EXPECT_EQ(Bytes(blocks.begin() + 8 * i, blocks.begin() + 8 * i + 8), p) << i;
+        }
     }
 }
+
+QRN_ENGINE_PATHS(IdeaKnownAnswerPaths);
 
 TEST(IdeaKnownAnswer, SelfTestPassesInBothDirectionsAndLeavesTheObjectsKeyAlone) {
     qrn::IdeaCipher idea;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/digest_checks.h"
+#include "support/engine_paths.h"
 #include "support/known_answers.h"
 
 namespace {
@@ -39,10 +40,14 @@ Bytes digestOf(const std::string& message) {
     return digestOf(sha);
 }
 
-TEST(Sha1Digest, PublishedKnownAnswersFedAtOnceAndByteByByte) {
+using Sha1DigestPaths = qrn::test::EnginePathTest;
+
+TEST_P(Sha1DigestPaths, PublishedKnownAnswersFedAtOnceAndByteByByte) {
     qrn::test::expectPublishedDigests("sha1_known_answers.txt", 5,
                                       qrn::test::feedingEachPiece<Sha1Digest>(digestOf));
 }
+
+QRN_ENGINE_PATHS(Sha1DigestPaths);
 
 TEST(Sha1Digest, ResetStartsANewMessage) {
     Sha1Digest sha;

@@ -8,6 +8,7 @@
 
 #include "sha1/sha1_digest.h"
 #include "support/digest_checks.h"
+#include "support/engine_paths.h"
 
 namespace {
 
@@ -21,9 +22,13 @@ Bytes finish(Sha1Digest& sha) {
     return digest;
 }
 
-TEST(Sha1DigestVsOpenssl, WholeAndPiecewiseMessages) {
+using Sha1DigestVsOpenssl = qrn::test::EnginePathTest;
+
+TEST_P(Sha1DigestVsOpenssl, WholeAndPiecewiseMessages) {
     qrn::test::expectSameDigestsAsOpenssl(EVP_sha1(), 1180,
                                           qrn::test::feedingEachPiece<Sha1Digest>(finish));
 }
+
+QRN_ENGINE_PATHS(Sha1DigestVsOpenssl);
 
 }  // namespace

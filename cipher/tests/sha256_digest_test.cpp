@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/digest_checks.h"
+#include "support/engine_paths.h"
 #include "support/known_answers.h"
 
 namespace {
@@ -26,10 +27,14 @@ Bytes finish(Sha256Digest& sha) {
     return digest;
 }
 
-TEST(Sha256Digest, PublishedKnownAnswersFedAtOnceAndByteByByte) {
+using Sha256DigestPaths = qrn::test::EnginePathTest;
+
+TEST_P(Sha256DigestPaths, PublishedKnownAnswersFedAtOnceAndByteByByte) {
     qrn::test::expectPublishedDigests("sha256_known_answers.txt", 5,
                                       qrn::test::feedingEachPiece<Sha256Digest>(finish));
 }
+
+QRN_ENGINE_PATHS(Sha256DigestPaths);
 
 TEST(Sha256Digest, InitStartsANewMessage) {
     Sha256Digest sha;

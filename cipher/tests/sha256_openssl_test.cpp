@@ -8,6 +8,7 @@
 
 #include "sha256/sha256_digest.h"
 #include "support/digest_checks.h"
+#include "support/engine_paths.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ Bytes finish(Sha256Digest& sha) {
     return digest;
 }
 
-TEST(Sha256DigestVsOpenssl, WholeAndPiecewiseMessages) {
+using Sha256DigestVsOpenssl = qrn::test::EnginePathTest;
+
+TEST_P(Sha256DigestVsOpenssl, WholeAndPiecewiseMessages) {
     qrn::test::expectSameDigestsAsOpenssl(EVP_sha256(), 1802,
                                           qrn::test::feedingEachPiece<Sha256Digest>(finish));
 }
+
+QRN_ENGINE_PATHS(Sha256DigestVsOpenssl);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/byte_order.h"
+#include "base/secure_wipe.h"
 
 namespace qrn {
 namespace {
@@ -15,26 +16,45 @@ void checkBuffers(const std::uint8_t* input, const std::uint8_t* output, std::ui
     }
 }
 
-// Each loop reads a whole block before it writes one, so input and output
-// may be the same buffer.
+// Each loop reads its blocks before it writes them, so input and output may be
+// the same buffer. Blocks that do not depend on each other go Lanes at a time.
+constexpr std::size_t kLanes = 4;
+constexpr std::uint32_t kGroup = kLanes * BlowfishCipher::kBlockSize;
 
-void encryptEcb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
-                std::uint32_t length) {
-    for (std::uint32_t i = 0; i < length; i += BlowfishCipher::kBlockSize) {
-        std::uint32_t left = loadBe32(in + i), right = loadBe32(in + i + 4);
-        cipher.encryptBlock(left, right);
-        storeBe32(out + i, left);
-        storeBe32(out + i + 4, right);
+template <std::size_t Lanes>
+struct Blocks {
+    std::uint32_t left[Lanes];
+    std::uint32_t right[Lanes];
+
+    void load(const std::uint8_t* in) {
+        for (std::size_t b = 0; b < Lanes; ++b) {
+            left[b] = loadBe32(in + 8 * b);
+            right[b] = loadBe32(in + 8 * b + 4);
+        }
     }
+    void store(std::uint8_t* out) const {
+        for (std::size_t b = 0; b < Lanes; ++b) {
+            storeBe32(out + 8 * b, left[b]);
+            storeBe32(out + 8 * b + 4, right[b]);
+        }
+    }
+};
+
+template <bool Encrypt, std::size_t Lanes>
+void ecbGroup(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out) {
+    Blocks<Lanes> blocks;
+    blocks.load(in);
+    cipher.cryptLanes<Encrypt, Lanes>(blocks.left, blocks.right);
+    blocks.store(out);
 }
 
-void decryptEcb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
-                std::uint32_t length) {
-    for (std::uint32_t i = 0; i < length; i += BlowfishCipher::kBlockSize) {
-        std::uint32_t left = loadBe32(in + i), right = loadBe32(in + i + 4);
-        cipher.decryptBlock(left, right);
-        storeBe32(out + i, left);
-        storeBe32(out + i + 4, right);
+template <bool Encrypt>
+void ecb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
+         std::uint32_t length) {
+    std::uint32_t i = 0;
+    for (; i + kGroup <= length; i += kGroup) ecbGroup<Encrypt, kLanes>(cipher, in + i, out + i);
+    for (; i < length; i += BlowfishCipher::kBlockSize) {
+        ecbGroup<Encrypt, 1>(cipher, in + i, out + i);
     }
 }
 
@@ -49,16 +69,32 @@ void encryptCbc(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8
     }
 }
 
+// Deciphers Lanes blocks at once; each plain block is its deciphered block
+// exclusive-or the cipher block before it, the first the chain.
+template <std::size_t Lanes>
+void cbcDecryptGroup(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
+                     std::uint32_t& chainLeft, std::uint32_t& chainRight) {
+    Blocks<Lanes> cipherText;
+    cipherText.load(in);
+    Blocks<Lanes> plain = cipherText;
+    cipher.cryptLanes<false, Lanes>(plain.left, plain.right);
+    for (std::size_t b = 0; b < Lanes; ++b) {
+        plain.left[b] ^= b == 0 ? chainLeft : cipherText.left[b - 1];
+        plain.right[b] ^= b == 0 ? chainRight : cipherText.right[b - 1];
+    }
+    plain.store(out);
+    chainLeft = cipherText.left[Lanes - 1];
+    chainRight = cipherText.right[Lanes - 1];
+}
+
 void decryptCbc(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
                 std::uint32_t length, std::uint32_t chainLeft, std::uint32_t chainRight) {
-    for (std::uint32_t i = 0; i < length; i += BlowfishCipher::kBlockSize) {
-        const std::uint32_t cipherLeft = loadBe32(in + i), cipherRight = loadBe32(in + i + 4);
-        std::uint32_t left = cipherLeft, right = cipherRight;
-        cipher.decryptBlock(left, right);
-        storeBe32(out + i, left ^ chainLeft);
-        storeBe32(out + i + 4, right ^ chainRight);
-        chainLeft = cipherLeft;
-        chainRight = cipherRight;
+    std::uint32_t i = 0;
+    for (; i + kGroup <= length; i += kGroup) {
+        cbcDecryptGroup<kLanes>(cipher, in + i, out + i, chainLeft, chainRight);
+    }
+    for (; i < length; i += BlowfishCipher::kBlockSize) {
+        cbcDecryptGroup<1>(cipher, in + i, out + i, chainLeft, chainRight);
     }
 }
 
@@ -73,15 +109,36 @@ void encryptCfb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8
     }
 }
 
+// The key streams of Lanes blocks are the chain and the cipher blocks before
+// the last, all known at once.
+template <std::size_t Lanes>
+void cfbDecryptGroup(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
+                     std::uint32_t& chainLeft, std::uint32_t& chainRight) {
+    Blocks<Lanes> cipherText;
+    cipherText.load(in);
+    Blocks<Lanes> stream;
+    for (std::size_t b = 0; b < Lanes; ++b) {
+        stream.left[b] = b == 0 ? chainLeft : cipherText.left[b - 1];
+        stream.right[b] = b == 0 ? chainRight : cipherText.right[b - 1];
+    }
+    cipher.cryptLanes<true, Lanes>(stream.left, stream.right);
+    for (std::size_t b = 0; b < Lanes; ++b) {
+        stream.left[b] ^= cipherText.left[b];
+        stream.right[b] ^= cipherText.right[b];
+    }
+    stream.store(out);
+    chainLeft = cipherText.left[Lanes - 1];
+    chainRight = cipherText.right[Lanes - 1];
+}
+
 void decryptCfb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
                 std::uint32_t length, std::uint32_t chainLeft, std::uint32_t chainRight) {
-    for (std::uint32_t i = 0; i < length; i += BlowfishCipher::kBlockSize) {
-        cipher.encryptBlock(chainLeft, chainRight);
-        const std::uint32_t cipherLeft = loadBe32(in + i), cipherRight = loadBe32(in + i + 4);
-        storeBe32(out + i, cipherLeft ^ chainLeft);
-        storeBe32(out + i + 4, cipherRight ^ chainRight);
-        chainLeft = cipherLeft;
-        chainRight = cipherRight;
+    std::uint32_t i = 0;
+    for (; i + kGroup <= length; i += kGroup) {
+        cfbDecryptGroup<kLanes>(cipher, in + i, out + i, chainLeft, chainRight);
+    }
+    for (; i < length; i += BlowfishCipher::kBlockSize) {
+        cfbDecryptGroup<1>(cipher, in + i, out + i, chainLeft, chainRight);
     }
 }
 
@@ -100,6 +157,10 @@ BlowfishCipher::BlowfishCipher(const std::uint8_t* key, std::uint32_t keyLength,
         chainRight_ = loadBe32(chain + 4);
     }
     scheduleKey(key, keyLength < kMaxKeyLength ? keyLength : kMaxKeyLength);
+}
+
+BlowfishCipher::~BlowfishCipher() {
+    secureWipeObject(*this);
 }
 
 void BlowfishCipher::scheduleKey(const std::uint8_t* key, std::uint32_t keyLength) {
@@ -159,6 +220,26 @@ void BlowfishCipher::decryptBlock(std::uint32_t& left, std::uint32_t& right) con
     right = l;
 }
 
+template <bool Encrypt, std::size_t Lanes>
+void BlowfishCipher::cryptLanes(std::uint32_t* left, std::uint32_t* right) const {
+    // Decryption runs the P words in reverse order.
+    const auto p = [this](std::size_t i) { return p_[Encrypt ? i : blowfish::kRoundKeys - 1 - i]; };
+    std::uint32_t l[Lanes], r[Lanes];
+    for (std::size_t b = 0; b < Lanes; ++b) {
+        l[b] = left[b] ^ p(0);
+        r[b] = right[b];
+    }
+#pragma GCC unroll 8
+    for (std::size_t i = 1; i < blowfish::kRounds; i += 2) {
+        for (std::size_t b = 0; b < Lanes; ++b) r[b] ^= f(l[b]) ^ p(i);
+        for (std::size_t b = 0; b < Lanes; ++b) l[b] ^= f(r[b]) ^ p(i + 1);
+    }
+    for (std::size_t b = 0; b < Lanes; ++b) {
+        left[b] = r[b] ^ p(blowfish::kRoundKeys - 1);
+        right[b] = l[b];
+    }
+}
+
 void BlowfishCipher::encrypt(std::uint8_t* buffer, std::uint32_t length, int mode) const {
     encrypt(buffer, buffer, length, mode);
 }
@@ -178,7 +259,7 @@ void BlowfishCipher::encrypt(const std::uint8_t* input, std::uint8_t* output, st
             encryptCfb(*this, input, output, length, chainLeft_, chainRight_);
             break;
         default:
-            encryptEcb(*this, input, output, length);
+            ecb<true>(*this, input, output, length);
     }
 }
 
@@ -193,7 +274,7 @@ void BlowfishCipher::decrypt(const std::uint8_t* input, std::uint8_t* output, st
             decryptCfb(*this, input, output, length, chainLeft_, chainRight_);
             break;
         default:
-            decryptEcb(*this, input, output, length);
+            ecb<false>(*this, input, output, length);
     }
 }
 

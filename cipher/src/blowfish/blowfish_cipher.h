@@ -29,6 +29,10 @@ public:
     // Keys longer than 56 bytes act as their first 56 bytes. chain is the
     // 8-byte initial block of CBC and CFB; null stands for all zeros.
     BlowfishCipher(const std::uint8_t* key, std::uint32_t keyLength, const std::uint8_t* chain);
+    // Wipes the key schedule and the chain.
+    ~BlowfishCipher();
+    BlowfishCipher(const BlowfishCipher&) = delete;
+    BlowfishCipher& operator=(const BlowfishCipher&) = delete;
 
     void encryptBlock(std::uint32_t& left, std::uint32_t& right) const;
     void decryptBlock(std::uint32_t& left, std::uint32_t& right) const;
@@ -41,6 +45,11 @@ public:
                  int mode) const;
     void decrypt(const std::uint8_t* input, std::uint8_t* output, std::uint32_t length,
                  int mode) const;
+
+    // Lanes independent blocks, enciphered or deciphered side by side so that
+    // their table look-ups overlap; the same results as one at a time.
+    template <bool Encrypt, std::size_t Lanes>
+    void cryptLanes(std::uint32_t* left, std::uint32_t* right) const;
 
 private:
     void scheduleKey(const std::uint8_t* key, std::uint32_t keyLength);

@@ -53,23 +53,15 @@ constexpr std::array<SpTable, 8> make_sp_tables() {
 
 constexpr std::array<SpTable, 8> kSpTables = make_sp_tables();
 
-// f(R, K) for a rotated right half and the round key's two words.
+// f(R, K) for a rotated right half and the round key's two words. Masked once,
+// every group is a whole byte, which the processor extracts without a shift.
 inline uint32_t feistel(uint32_t right, const uint32_t* roundKey) {
-    const uint32_t odd = rotr(right, 4) ^ roundKey[0];
-    const uint32_t even = right ^ roundKey[1];
-    return kSpTables[0][(odd >> 24) & 0x3F] | kSpTables[2][(odd >> 16) & 0x3F] |
-           kSpTables[4][(odd >> 8) & 0x3F] | kSpTables[6][odd & 0x3F] |
-           kSpTables[1][(even >> 24) & 0x3F] | kSpTables[3][(even >> 16) & 0x3F] |
-           kSpTables[5][(even >> 8) & 0x3F] | kSpTables[7][even & 0x3F];
-}
-
-// Sixteen rounds. On return left holds L16 and right R16, so the pre-output
-// block R16 L16 is (right, left).
-inline void sixteen_rounds(uint32_t& left, uint32_t& right, const uint32_t* keys) {
-    for (int round = 0; round < 16; round += 2) {
-        left ^= feistel(right, keys + 2 * round);
-        right ^= feistel(left, keys + 2 * round + 2);
-    }
+    const uint32_t odd = (rotr(right, 4) ^ roundKey[0]) & 0x3F3F3F3F;
+    const uint32_t even = (right ^ roundKey[1]) & 0x3F3F3F3F;
+    return kSpTables[0][odd >> 24] ^ kSpTables[2][(odd >> 16) & 0xFF] ^
+           kSpTables[4][(odd >> 8) & 0xFF] ^ kSpTables[6][odd & 0xFF] ^ kSpTables[1][even >> 24] ^
+           kSpTables[3][(even >> 16) & 0xFF] ^ kSpTables[5][(even >> 8) & 0xFF] ^
+           kSpTables[7][even & 0xFF];
 }
 
 inline void swap_bits(uint32_t& a, uint32_t& b, int shift, uint32_t mask) {
@@ -101,20 +93,49 @@ inline void final_permutation(uint32_t& left, uint32_t& right) {
     swap_bits(left, right, 4, 0x0F0F0F0F);
 }
 
-// Runs `stages` consecutive 16-round schedules with the halves exchanged
-// between stages, since the final and initial permutations between two DES
-// operations cancel and leave only the exchange.
-inline void crypt_block(const uint32_t* keys, int stages, const uint8_t* input, uint8_t* output) {
-    uint32_t left = loadBe32(input);
-    uint32_t right = loadBe32(input + 4);
-    initial_permutation(left, right);
-    for (int stage = 0; stage < stages; ++stage) {
-        sixteen_rounds(left, right, keys + stage * kDesKeyWords);
-        std::swap(left, right);
+// The halves of Lanes blocks side by side. The blocks share no data, so their
+// rounds interleave and the processor overlaps their table lookups.
+template <int Lanes>
+struct Halves {
+    uint32_t left[Lanes];
+    uint32_t right[Lanes];
+};
+
+// Runs Stages consecutive 16-round schedules over Lanes blocks, with the halves
+// exchanged between stages: the final and initial permutations between two DES
+// operations cancel and leave only the exchange. Every block is read before any
+// is written, so input and output may be the same buffer.
+template <int Stages, int Lanes>
+inline void crypt_lanes(const uint32_t* keys, const uint8_t* input, uint8_t* output) {
+    Halves<Lanes> h;
+    for (int b = 0; b < Lanes; ++b) {
+        h.left[b] = loadBe32(input + 8 * b);
+        h.right[b] = loadBe32(input + 8 * b + 4);
+        initial_permutation(h.left[b], h.right[b]);
     }
-    final_permutation(left, right);
-    storeBe32(output, left);
-    storeBe32(output + 4, right);
+    for (int stage = 0; stage < Stages; ++stage, keys += kDesKeyWords) {
+        for (int round = 0; round < 16; round += 2) {
+            for (int b = 0; b < Lanes; ++b) h.left[b] ^= feistel(h.right[b], keys + 2 * round);
+            for (int b = 0; b < Lanes; ++b) h.right[b] ^= feistel(h.left[b], keys + 2 * round + 2);
+        }
+        for (int b = 0; b < Lanes; ++b) std::swap(h.left[b], h.right[b]);
+    }
+    for (int b = 0; b < Lanes; ++b) {
+        final_permutation(h.left[b], h.right[b]);
+        storeBe32(output + 8 * b, h.left[b]);
+        storeBe32(output + 8 * b + 4, h.right[b]);
+    }
+}
+
+constexpr std::size_t kLanes = 2;
+
+template <int Stages>
+void crypt_blocks(const uint32_t* keys, const uint8_t* input, uint8_t* output, std::size_t count) {
+    std::size_t done = 0;
+    for (; done + kLanes <= count; done += kLanes) {
+        crypt_lanes<Stages, kLanes>(keys, input + 8 * done, output + 8 * done);
+    }
+    if (done < count) crypt_lanes<Stages, 1>(keys, input + 8 * done, output + 8 * done);
 }
 
 uint64_t load_be64(const uint8_t* bytes) {
@@ -173,11 +194,21 @@ void des_single_schedule(uint32_t* schedule, const uint8_t* key) {
 }
 
 void des_encrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
-    crypt_block(schedule, 1, input, output);
+    crypt_lanes<1, 1>(schedule, input, output);
 }
 
 void des_decrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
-    crypt_block(schedule + kDesKeyWords, 1, input, output);
+    crypt_lanes<1, 1>(schedule + kDesKeyWords, input, output);
+}
+
+void des_encrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                        std::size_t count) {
+    crypt_blocks<1>(schedule, input, output, count);
+}
+
+void des_decrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                        std::size_t count) {
+    crypt_blocks<1>(schedule + kDesKeyWords, input, output, count);
 }
 
 void des3_schedule_3key(uint32_t* schedule, const uint8_t* k1, const uint8_t* k2,
@@ -200,11 +231,21 @@ void des3_schedule_2key(uint32_t* schedule, const uint8_t* k1, const uint8_t* k2
 }
 
 void des3_encrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
-    crypt_block(schedule, 3, input, output);
+    crypt_lanes<3, 1>(schedule, input, output);
 }
 
 void des3_decrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output) {
-    crypt_block(schedule + 3 * kDesKeyWords, 3, input, output);
+    crypt_lanes<3, 1>(schedule + 3 * kDesKeyWords, input, output);
+}
+
+void des3_encrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                         std::size_t count) {
+    crypt_blocks<3>(schedule, input, output, count);
+}
+
+void des3_decrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                         std::size_t count) {
+    crypt_blocks<3>(schedule + 3 * kDesKeyWords, input, output, count);
 }
 
 }  // namespace qrn

@@ -28,6 +28,13 @@ void des_single_schedule(uint32_t* schedule, const uint8_t* key);
 void des_encrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output);
 void des_decrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output);
 
+// count consecutive blocks, each by itself (electronic codebook), several in
+// flight at once; the same results as one block at a time.
+void des_encrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                        std::size_t count);
+void des_decrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                        std::size_t count);
+
 // Triple DES schedule (192 words): E(K1), D(K2), E(K3), then D(K3), E(K2), D(K1).
 void des3_schedule_3key(uint32_t* schedule, const uint8_t* k1, const uint8_t* k2,
                         const uint8_t* k3);
@@ -38,6 +45,10 @@ void des3_schedule_2key(uint32_t* schedule, const uint8_t* k1, const uint8_t* k2
 // input and output may be the same buffer.
 void des3_encrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output);
 void des3_decrypt_block(const uint32_t* schedule, const uint8_t* input, uint8_t* output);
+void des3_encrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                         std::size_t count);
+void des3_decrypt_blocks(const uint32_t* schedule, const uint8_t* input, uint8_t* output,
+                         std::size_t count);
 
 }  // namespace qrn
 

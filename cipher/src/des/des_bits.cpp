@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/secure_wipe.h"
 #include "des/des_tables.h"
 
 namespace qrn {
@@ -63,6 +64,7 @@ Subkeys derive_subkeys(const uint8_t* key) {
         write_28_bits(d, choice.data(), 28);
         permute(choice.data(), kPermutedChoice2, subkeys[round].data());
     }
+    secureWipeObject(choice);
     return subkeys;
 }
 
@@ -99,7 +101,7 @@ void des_block_bits(int direction, const uint8_t* input, const uint8_t* key, uin
     std::memcpy(left.data(), output, 4);
     std::memcpy(right.data(), output + 4, 4);
 
-    const Subkeys subkeys = derive_subkeys(key);
+    Subkeys subkeys = derive_subkeys(key);
     for (int round = 0; round < kRounds; ++round) {
         const auto& subkey = subkeys[direction == 0 ? round : kRounds - 1 - round];
         std::array<uint8_t, 4> mixed{};
@@ -112,6 +114,11 @@ void des_block_bits(int direction, const uint8_t* input, const uint8_t* key, uin
     std::memcpy(block.data(), right.data(), 4);
     std::memcpy(block.data() + 4, left.data(), 4);
     permute(block.data(), kFinalPermutation, output);
+    // The subkeys are the key itself, and the block the plain or cipher text.
+    secureWipeObject(subkeys);
+    secureWipeObject(block);
+    secureWipeObject(left);
+    secureWipeObject(right);
 }
 
 }  // namespace qrn

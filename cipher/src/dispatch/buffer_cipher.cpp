@@ -1,14 +1,15 @@
 // des_encrypt_bit_field and its wrappers: the multi-algorithm buffer cipher for
-// outside callers. Every call builds its engines, padded key and working copy
-// afresh; the password type is the only state that outlives a call.
+// outside callers. Every call builds its engines and padded key afresh and wipes
+// them before it returns; the password type is the only state that outlives a
+// call.
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "aes/rijndael.h"
+#include "base/secure_wipe.h"
 #include "des/des.h"
-#include "des/des_bits.h"
 #include "idea/idea.h"
 #include "qrncrypto.h"
 
@@ -36,14 +37,12 @@ constexpr int32_t kPlainKeys = 2;
 // Relaxed: a plain switch read once per call, with no other data to order.
 std::atomic<int32_t> passwordType{kHexKeys};
 
+constexpr std::size_t kMaxUnit = 16;
+
 struct FreeBytes {
     void operator()(uint8_t* bytes) const { std::free(bytes); }
 };
 using HeapBytes = std::unique_ptr<uint8_t[], FreeBytes>;
-
-HeapBytes allocate_zeroed(std::size_t size) {
-    return HeapBytes(static_cast<uint8_t*>(std::calloc(size, 1)));
-}
 
 std::size_t unit_of(uint16_t type) {
     return (type >= kAesDecrypt && type <= kIdeaEncrypt) ? 16 : 8;
@@ -65,40 +64,68 @@ void decode_key(char* key, std::size_t unit) {
     if (textLength >= unit) key[unit] = '\0';
 }
 
-// The key material the engines read: the key text padded with filler bytes to a
-// multiple of the unit, or the key buffer itself when no filler is needed.
+// The key material the engines read: the first unit bytes of the key text
+// padded with filler bytes to a multiple of the unit. No engine reads further,
+// so a fixed block holds it. A key length that is already a multiple (0
+// included) takes the key buffer's bytes as they stand.
 struct PaddedKey {
-    HeapBytes storage;
-    const uint8_t* bytes = nullptr;
+    uint8_t bytes[kMaxUnit];
+
+    PaddedKey(const char* key, std::size_t keyLength, std::size_t unit) {
+        const bool needsFiller = keyLength % unit != 0;
+        for (std::size_t i = 0; i < unit; ++i) {
+            bytes[i] = (needsFiller && i >= keyLength) ? QRN_FILLER_BYTE : key[i];
+        }
+    }
+    ~PaddedKey() { qrn::secureWipeObject(bytes); }
+    PaddedKey(const PaddedKey&) = delete;
+    PaddedKey& operator=(const PaddedKey&) = delete;
 };
 
-bool make_padded_key(const char* key, std::size_t keyLength, std::size_t unit, PaddedKey& padded) {
-    if (keyLength % unit == 0) {
-        padded.bytes = reinterpret_cast<const uint8_t*>(key);
-        return true;
-    }
-    const std::size_t length = round_up(keyLength, unit);
-    padded.storage = allocate_zeroed(length + 1);
-    if (!padded.storage) return false;
-    std::memcpy(padded.storage.get(), key, keyLength);
-    std::memset(padded.storage.get() + keyLength, QRN_FILLER_BYTE, length - keyLength);
-    padded.bytes = padded.storage.get();
-    return true;
-}
+// The blocks of one call: the caller's whole units straight from its input, then
+// the last partial unit padded with zero bytes in a fixed block. An engine sees
+// one stretch of whole units after the other, in order, so a chain runs on.
+class Blocks {
+public:
+    Blocks(const uint8_t* input, std::size_t length, uint8_t* output, std::size_t unit)
+        : input_(input), length_(length), output_(output), unit_(unit) {}
 
-void run_des(bool encrypt, const uint8_t* key, const uint8_t* in, uint8_t* out,
-             std::size_t length) {
-    for (std::size_t offset = 0; offset < length; offset += kDesBlock) {
-        qrn::des_block_bits(encrypt ? 0 : 1, in + offset, key, out + offset);
+    template <typename Run>
+    void each(Run run) const {
+        const std::size_t whole = length_ - length_ % unit_;
+        if (whole != 0) run(input_, output_, whole);
+        if (whole == length_) return;
+        uint8_t tail[kMaxUnit] = {};
+        std::memcpy(tail, input_ + whole, length_ - whole);
+        run(tail, output_ + whole, unit_);
+        qrn::secureWipeObject(tail);
     }
+
+private:
+    const uint8_t* input_;
+    std::size_t length_;
+    uint8_t* output_;
+    std::size_t unit_;
+};
+
+void run_des(bool encrypt, const uint8_t* key, const Blocks& blocks) {
+    uint32_t schedule[qrn::kDesScheduleWords];
+    qrn::des_single_schedule(schedule, key);
+    blocks.each([&](const uint8_t* in, uint8_t* out, std::size_t length) {
+        if (encrypt) {
+            qrn::des_encrypt_blocks(schedule, in, out, length / kDesBlock);
+        } else {
+            qrn::des_decrypt_blocks(schedule, in, out, length / kDesBlock);
+        }
+    });
+    qrn::secureWipeObject(schedule);
 }
 
 // K1 is the key buffer's first eight bytes as they stand, not the padded key:
 // bytes after the key text's terminator count as they are. The key block holds
 // only those eight bytes, so K2, and K3 for a key text of exactly 24 bytes, are
 // zero keys.
-void run_des3(bool encrypt, const char* key, std::size_t keyLength, const uint8_t* in, uint8_t* out,
-              std::size_t length) {
+void run_des3(bool encrypt, const char* key, std::size_t keyLength, const Blocks& blocks) {
     uint8_t keyBlock[kKeyBlockSize] = {};
     std::memcpy(keyBlock, key, kDesBlock);
     const uint8_t* k1 = keyBlock;
@@ -106,44 +133,46 @@ void run_des3(bool encrypt, const char* key, std::size_t keyLength, const uint8_
     const uint8_t* k3 = keyLength == 24 ? keyBlock + 16 : k1;
     uint32_t schedule[qrn::kDes3ScheduleWords];
     qrn::des3_schedule_3key(schedule, k1, k2, k3);
-    for (std::size_t offset = 0; offset < length; offset += kDesBlock) {
+    blocks.each([&](const uint8_t* in, uint8_t* out, std::size_t length) {
         if (encrypt) {
-            qrn::des3_encrypt_block(schedule, in + offset, out + offset);
+            qrn::des3_encrypt_blocks(schedule, in, out, length / kDesBlock);
         } else {
-            qrn::des3_decrypt_block(schedule, in + offset, out + offset);
+            qrn::des3_decrypt_blocks(schedule, in, out, length / kDesBlock);
         }
-    }
+    });
+    qrn::secureWipeObject(schedule);
+    qrn::secureWipeObject(keyBlock);
 }
 
 // One CBC chain over the whole buffer, starting at a block of filler bytes.
-void run_aes(bool encrypt, const uint8_t* key, const uint8_t* in, uint8_t* out,
-             std::size_t length) {
+void run_aes(bool encrypt, const uint8_t* key, const Blocks& blocks) {
     uint8_t chain[qrn::RijndaelCipher::kMaxBlockSize];
     std::memset(chain, QRN_FILLER_BYTE, sizeof chain);
     qrn::RijndaelCipher aes;
     aes.makeKey(key, chain, kAesBlock, kAesBlock);
-    // One call over all blocks chains as block-by-block calls would, and lets the
-    // engine keep several blocks in flight when it deciphers.
-    if (length == 0) return;
-    const auto whole = static_cast<std::uint32_t>(length);
-    if (encrypt) {
-        aes.encrypt(in, out, whole, qrn::RijndaelCipher::CBC);
-    } else {
-        aes.decrypt(in, out, whole, qrn::RijndaelCipher::CBC);
-    }
+    // One call per stretch of whole blocks chains as block-by-block calls would,
+    // since the engine carries its chain from call to call, and lets the engine
+    // keep several blocks in flight when it deciphers.
+    blocks.each([&](const uint8_t* in, uint8_t* out, std::size_t length) {
+        const auto whole = static_cast<std::uint32_t>(length);
+        if (encrypt) {
+            aes.encrypt(in, out, whole, qrn::RijndaelCipher::CBC);
+        } else {
+            aes.decrypt(in, out, whole, qrn::RijndaelCipher::CBC);
+        }
+    });
 }
 
-void run_idea(bool encrypt, const uint8_t* key, const uint8_t* in, uint8_t* out,
-              std::size_t length) {
+void run_idea(bool encrypt, const uint8_t* key, const Blocks& blocks) {
     qrn::IdeaCipher idea;
     idea.setKey(idea.schedule(), key, qrn::IdeaCipher::kKeyLength);
-    for (std::size_t offset = 0; offset < length; offset += qrn::IdeaCipher::kBlockSize) {
+    blocks.each([&](const uint8_t* in, uint8_t* out, std::size_t length) {
         if (encrypt) {
-            idea.encryptBlock(idea.schedule(), out + offset, in + offset);
+            idea.encryptBlocks(idea.schedule(), out, in, length / qrn::IdeaCipher::kBlockSize);
         } else {
-            idea.decryptBlock(idea.schedule(), out + offset, in + offset);
+            idea.decryptBlocks(idea.schedule(), out, in, length / qrn::IdeaCipher::kBlockSize);
         }
-    }
+    });
 }
 
 struct Request {
@@ -156,47 +185,63 @@ struct Request {
     uint16_t type;
 };
 
+// Whole units go from the input to the output at the same offsets, each read
+// before it is written, so one buffer may serve as both. An output that starts
+// elsewhere inside the input would overwrite input not yet read: then the input
+// is copied first.
+bool overlaps_shifted(const Request& request) {
+    const auto in = reinterpret_cast<std::uintptr_t>(request.input);
+    const auto out = reinterpret_cast<std::uintptr_t>(request.output);
+    return in != out && in < out + request.inputLength && out < in + request.inputLength;
+}
+
+void process(const Request& request, const uint8_t* input, std::size_t keyLength,
+             const PaddedKey& paddedKey) {
+    const Blocks blocks(input, request.inputLength, request.output, unit_of(request.type));
+    switch (request.type) {
+        case kDesEncrypt:
+        case kDesDecrypt:
+            run_des(request.type == kDesEncrypt, paddedKey.bytes, blocks);
+            break;
+        case kDes3Decrypt:
+        case kDes3Encrypt:
+            run_des3(request.type == kDes3Encrypt, request.key, keyLength, blocks);
+            break;
+        case kAesDecrypt:
+        case kAesEncrypt:
+            run_aes(request.type == kAesEncrypt, paddedKey.bytes, blocks);
+            break;
+        default:
+            run_idea(request.type == kIdeaEncrypt, paddedKey.bytes, blocks);
+            break;
+    }
+}
+
 int16_t dispatch(const Request& request) {
     const std::size_t unit = unit_of(request.type);
     if (passwordType.load(std::memory_order_relaxed) == kHexKeys) decode_key(request.key, unit);
     const std::size_t keyLength = std::strlen(request.key);
 
-    PaddedKey paddedKey;
-    if (!make_padded_key(request.key, keyLength, unit, paddedKey)) return QRN_BUFFER_NO_MEMORY;
-
-    const std::size_t length = round_up(request.inputLength, unit);
-    HeapBytes work = allocate_zeroed(length + 1);
-    if (!work) return QRN_BUFFER_NO_MEMORY;
-    if (request.inputLength != 0) std::memcpy(work.get(), request.input, request.inputLength);
-
     if (request.type >= kFirstUnsupported) return QRN_BUFFER_UNSUPPORTED;
+    const std::size_t length = round_up(request.inputLength, unit);
     if (length > request.outputCapacity) return QRN_BUFFER_NO_ROOM;
 
-    const uint8_t* in = work.get();
-    uint8_t* out = request.output;
-    switch (request.type) {
-        case kDesEncrypt:
-        case kDesDecrypt:
-            run_des(request.type == kDesEncrypt, paddedKey.bytes, in, out, length);
-            break;
-        case kDes3Decrypt:
-        case kDes3Encrypt:
-            run_des3(request.type == kDes3Encrypt, request.key, keyLength, in, out, length);
-            break;
-        case kAesDecrypt:
-        case kAesEncrypt:
-            run_aes(request.type == kAesEncrypt, paddedKey.bytes, in, out, length);
-            break;
-        default:
-            run_idea(request.type == kIdeaEncrypt, paddedKey.bytes, in, out, length);
-            break;
+    const PaddedKey paddedKey(request.key, keyLength, unit);
+    if (overlaps_shifted(request)) {
+        HeapBytes copy(static_cast<uint8_t*>(std::malloc(request.inputLength)));
+        if (!copy) return QRN_BUFFER_NO_MEMORY;
+        std::memcpy(copy.get(), request.input, request.inputLength);
+        process(request, copy.get(), keyLength, paddedKey);
+        qrn::secureWipe(copy.get(), request.inputLength);
+    } else {
+        process(request, request.input, keyLength, paddedKey);
     }
 
     // Triple DES decryption yields text: report it up to its first zero byte.
     std::size_t reported = length;
     if (request.type == kDes3Decrypt) {
-        const void* zero = std::memchr(out, 0, length);
-        if (zero != nullptr) reported = static_cast<const uint8_t*>(zero) - out;
+        const void* zero = std::memchr(request.output, 0, length);
+        if (zero != nullptr) reported = static_cast<const uint8_t*>(zero) - request.output;
     }
     *request.outputLength = static_cast<uint16_t>(reported);
     return QRN_BUFFER_OK;

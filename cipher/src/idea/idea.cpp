@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/cpu_features.h"
+#include "base/secure_wipe.h"
+#include "idea/idea_blocks.h"
+
 namespace qrn {
 namespace {
 
@@ -146,6 +150,21 @@ void derive_decryption_keys(const uint16_t* enc, uint16_t* dec) {
     }
 }
 
+void prepare_decryption(IdeaKeySchedule& schedule) {
+    if (schedule.decryptReady == 0) {
+        derive_decryption_keys(schedule.encryptKeys, schedule.decryptKeys);
+        schedule.decryptReady = 1;
+    }
+}
+
+void crypt_blocks(const uint16_t* keys, uint8_t* output, const uint8_t* input, std::size_t count) {
+    std::size_t done = 0;
+#if defined(QRN_X86_PATHS)
+    if (cpu::active().avx2) done = ideaCryptAvx2(keys, output, input, count);
+#endif
+    for (std::size_t i = done; i < count; ++i) crypt(keys, output + 8 * i, input + 8 * i);
+}
+
 // The runtime's assertion report, kept in release builds where assert vanishes.
 [[noreturn]] void assertion_failure(const char* expression, const char* file, int line,
                                     const char* function) {
@@ -159,7 +178,13 @@ void derive_decryption_keys(const uint16_t* enc, uint16_t* dec) {
 }  // namespace
 
 IdeaCipher::IdeaCipher() {
-    selfTest(1);
+    // The known answers cannot change while the process runs: one check serves
+    // every engine made after it.
+    [[maybe_unused]] static const int checked = selfTest(1);
+}
+
+IdeaCipher::~IdeaCipher() {
+    secureWipeObject(schedule_);
 }
 
 int IdeaCipher::setKey(IdeaKeySchedule& schedule, const uint8_t* key, int keylen) {
@@ -193,11 +218,19 @@ void IdeaCipher::encryptBlock(const IdeaKeySchedule& schedule, uint8_t* output,
 }
 
 void IdeaCipher::decryptBlock(IdeaKeySchedule& schedule, uint8_t* output, const uint8_t* input) {
-    if (schedule.decryptReady == 0) {
-        derive_decryption_keys(schedule.encryptKeys, schedule.decryptKeys);
-        schedule.decryptReady = 1;
-    }
+    prepare_decryption(schedule);
     crypt(schedule.decryptKeys, output, input);
+}
+
+void IdeaCipher::encryptBlocks(const IdeaKeySchedule& schedule, uint8_t* output,
+                               const uint8_t* input, std::size_t count) {
+    crypt_blocks(schedule.encryptKeys, output, input, count);
+}
+
+void IdeaCipher::decryptBlocks(IdeaKeySchedule& schedule, uint8_t* output, const uint8_t* input,
+                               std::size_t count) {
+    prepare_decryption(schedule);
+    crypt_blocks(schedule.decryptKeys, output, input, count);
 }
 
 int IdeaCipher::selfTest(int direction) {

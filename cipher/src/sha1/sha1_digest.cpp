@@ -1,8 +1,11 @@
 #include "sha1/sha1_digest.h"
 
 #include "base/byte_order.h"
+#include "base/cpu_features.h"
+#include "base/secure_wipe.h"
+#include "sha1/sha1_compress.h"
 
-#if defined(__SSE2__)
+#if defined(QRN_X86_PATHS) && defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -30,7 +33,7 @@ public:
     template <int Piece>
     [[gnu::always_inline]] void build(const std::uint8_t* block) {
         constexpr int kFirst = 4 * Piece;
-#if defined(__SSE2__)
+#if defined(QRN_X86_PATHS) && defined(__SSE2__)
         if constexpr (Piece < 4) {
             ring_[Piece] =
                 byteSwap32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * Piece)));
@@ -73,7 +76,7 @@ public:
     }
 
 private:
-#if defined(__SSE2__)
+#if defined(QRN_X86_PATHS) && defined(__SSE2__)
     [[gnu::always_inline]] static __m128i rotateLeft(__m128i x, int n) {
         return _mm_or_si128(_mm_slli_epi32(x, n), _mm_srli_epi32(x, 32 - n));
     }
@@ -145,16 +148,12 @@ constexpr char kUnknownReportType[] = "Error: Unknown report type!";
 // Longest report: twenty three-digit numbers and nineteen spaces.
 constexpr std::size_t kLongestReport = 20 * 3 + 19;
 
-// Compresses count consecutive blocks. The two schedules are separate
-// variables, not an array indexed by block, so the compiler keeps the one
-// being built in registers: indexed, the same code ran a third slower. Built
-// twice, for the baseline instruction set and for processors with BMI2 and
-// AVX2, whose three-operand rotates save register copies; the loader picks
-// the version once.
-// Named after its digest: clang gives a clone's load-time resolver a global name
-// built from the function name alone, so two files' clones must not share one.
-__attribute__((target_clones("default", "arch=x86-64-v3"))) void sha1Compress(
-    std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
+}  // namespace
+
+// The two schedules are separate variables, not an array indexed by block, so
+// the compiler keeps the one being built in registers: indexed, the same code
+// ran a third slower.
+void sha1CompressPortable(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
     Schedule even, odd;
     even.buildAll(blocks, std::make_integer_sequence<int, Schedule::kPieces>());
     for (std::size_t i = 0; i < count; i += 2) {
@@ -168,7 +167,18 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) void sha1Compress(
     }
 }
 
-}  // namespace
+Sha1Compress sha1Compressor() {
+#if defined(QRN_X86_PATHS)
+    if (cpu::active().sha) {
+        return sha1CompressShaNi;
+    }
+#endif
+    return sha1CompressPortable;
+}
+
+Sha1Digest::~Sha1Digest() {
+    secureWipeObject(*this);
+}
 
 void Sha1Digest::reset() {
     state_[0] = 0x67452301;
@@ -181,7 +191,7 @@ void Sha1Digest::reset() {
 }
 
 void Sha1Digest::transform(const std::uint8_t* block) {
-    sha1Compress(state_, block, 1);
+    sha1Compressor()(state_, block, 1);
 }
 
 void Sha1Digest::update(const std::uint8_t* data, std::uint32_t length) {
@@ -203,7 +213,7 @@ void Sha1Digest::update(const std::uint8_t* data, std::uint32_t length) {
         transform(buffer_);
         const std::uint32_t blocks = (length - done) / kBlockSize;
         if (blocks > 0) {
-            sha1Compress(state_, data + done, blocks);
+            sha1Compressor()(state_, data + done, blocks);
             done += blocks * kBlockSize;
         }
         used = 0;
@@ -234,6 +244,7 @@ bool Sha1Digest::hashFile(const char* path) {
         }
     }
     std::fclose(file);
+    secureWipeObject(piece);
     return complete;
 }
 
@@ -253,9 +264,9 @@ void Sha1Digest::final() {
         storeBe32(digest_ + 4 * i, state_[i]);
     }
 
-    std::memset(buffer_, 0, sizeof buffer_);
-    std::memset(state_, 0, sizeof state_);
-    std::memset(count_, 0, sizeof count_);
+    secureWipeObject(buffer_);
+    secureWipeObject(state_);
+    secureWipeObject(count_);
     transform(buffer_);
 }
 

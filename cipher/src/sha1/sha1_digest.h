@@ -18,6 +18,8 @@ public:
     static constexpr std::uint8_t kReportDigits = 1;
 
     Sha1Digest() { reset(); }
+    // Wipes the message state and the digest.
+    ~Sha1Digest();
 
     // Starts a new message.
     void reset();

@@ -1,20 +1,23 @@
 #include "sha256/sha256_digest.h"
 
 #include "base/byte_order.h"
+#include "base/cpu_features.h"
+#include "base/secure_wipe.h"
+#include "sha256/sha256_compress.h"
 
-#if defined(__SSE2__)
+#if defined(QRN_X86_PATHS) && defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <bit>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 namespace qrn {
-namespace {
 
 // First 32 bits of the fractional parts of the cube roots of the first 64 primes.
-constexpr std::uint32_t kRoundConstants[64] = {
+const std::uint32_t kSha256RoundConstants[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -23,6 +26,8 @@ constexpr std::uint32_t kRoundConstants[64] = {
     0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+namespace {
 
 [[gnu::always_inline]] inline std::uint32_t bigSigma0(std::uint32_t x) {
     return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22);
@@ -34,7 +39,7 @@ constexpr std::uint32_t kRoundConstants[64] = {
 // W[t] + K[t]. Words are extended four at a time, sixteen rounds ahead of the
 // round that needs them. With SSE2 the vector work then overlaps the scalar
 // rounds, which leaves the integer units to the rounds alone.
-#if defined(__SSE2__)
+#if defined(QRN_X86_PATHS) && defined(__SSE2__)
 class Schedule {
 public:
     [[gnu::always_inline]] explicit Schedule(const std::uint8_t* block) {
@@ -81,7 +86,7 @@ private:
     }
     [[gnu::always_inline]] void store(int first, __m128i w) {
         const __m128i k =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRoundConstants + first));
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSha256RoundConstants + first));
         _mm_store_si128(reinterpret_cast<__m128i*>(words_ + first), _mm_add_epi32(w, k));
     }
 
@@ -103,7 +108,7 @@ public:
     [[gnu::always_inline]] explicit Schedule(const std::uint8_t* block) {
         for (int t = 0; t < 16; ++t) {
             ring_[t] = loadBe32(block + 4 * t);
-            words_[t] = ring_[t] + kRoundConstants[t];
+            words_[t] = ring_[t] + kSha256RoundConstants[t];
         }
     }
 
@@ -112,7 +117,7 @@ public:
         for (int t = First; t < First + 4; ++t) {
             ring_[t & 15] += smallSigma1(ring_[(t - 2) & 15]) + ring_[(t - 7) & 15] +
                              smallSigma0(ring_[(t - 15) & 15]);
-            words_[t] = ring_[t & 15] + kRoundConstants[t];
+            words_[t] = ring_[t & 15] + kSha256RoundConstants[t];
         }
     }
 
@@ -172,18 +177,29 @@ template <int... Eights>
 
 constexpr std::uint8_t kPadding[2 * Sha256Digest::kBlockSize] = {0x80};
 
-// Built twice, for the baseline instruction set and for processors with
-// BMI2 and AVX2, whose three-operand rotates save register copies; the
-// loader picks the version once.
-// Named after its digest: clang gives a clone's load-time resolver a global name
-// built from the function name alone, so two files' clones must not share one.
-__attribute__((target_clones("default", "arch=x86-64-v3"))) void sha256Compress(
-    std::uint32_t* state, const std::uint8_t* block) {
-    Schedule w(block);
-    allRounds(state, w, std::make_integer_sequence<int, 8>());
+}  // namespace
+
+void sha256CompressPortable(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Schedule w(blocks + 64 * i);
+        allRounds(state, w, std::make_integer_sequence<int, 8>());
+    }
 }
 
-}  // namespace
+Sha256Compress sha256Compressor() {
+#if defined(QRN_X86_PATHS)
+    if (cpu::active().sha) {
+        return sha256CompressShaNi;
+    }
+#endif
+    return sha256CompressPortable;
+}
+
+Sha256Digest::~Sha256Digest() {
+    secureWipeObject(count_);
+    secureWipeObject(state_);
+    secureWipeObject(buffer_);
+}
 
 void Sha256Digest::init() {
     count_[0] = 0;
@@ -200,7 +216,7 @@ void Sha256Digest::init() {
 }
 
 void Sha256Digest::transform(const std::uint8_t* block) {
-    sha256Compress(state_, block);
+    sha256Compressor()(state_, block, 1);
 }
 
 void Sha256Digest::update(const std::uint8_t* data, std::uint32_t length) {
@@ -219,6 +235,16 @@ void Sha256Digest::update(const std::uint8_t* data, std::uint32_t length) {
         std::memcpy(buffer_ + used, data, done);
         transform(buffer_);
         used = 0;
+    }
+    const std::uint32_t wholeBlocks = (length - done) / kBlockSize;
+    // The class's own compression takes the whole run in one call, which keeps
+    // the state in registers from one block to the next; a derived digest may
+    // have replaced transform. The type descriptions are compared by address:
+    // two different types never share one, and a second copy of this class's
+    // would only cost the faster path.
+    if (&typeid(*this) == &typeid(Sha256Digest)) {
+        sha256Compressor()(state_, data + done, wholeBlocks);
+        done += wholeBlocks * kBlockSize;
     }
     for (; length - done >= kBlockSize; done += kBlockSize) {
         transform(data + done);

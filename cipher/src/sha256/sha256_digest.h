@@ -15,7 +15,8 @@ public:
     static constexpr std::size_t kBlockSize = 64;
 
     Sha256Digest() { init(); }
-    virtual ~Sha256Digest() = default;
+    // Wipes the message state.
+    virtual ~Sha256Digest();
 
     // Starts a new message.
     virtual void init();

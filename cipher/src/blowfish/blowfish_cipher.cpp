@@ -18,7 +18,7 @@ void checkBuffers(const std::uint8_t* input, const std::uint8_t* output, std::ui
 
 // Each loop reads its blocks before it writes them, so input and output may be
 // the same buffer. Blocks that do not depend on each other go Lanes at a time.
-constexpr std::size_t kLanes = 4;
+constexpr std::size_t kLanes = 3;
 constexpr std::uint32_t kGroup = kLanes * BlowfishCipher::kBlockSize;
 
 template <std::size_t Lanes>
@@ -225,15 +225,19 @@ void BlowfishCipher::cryptLanes(std::uint32_t* left, std::uint32_t* right) const
     // Decryption runs the P words in reverse order.
     const auto p = [this](std::size_t i) { return p_[Encrypt ? i : blowfish::kRoundKeys - 1 - i]; };
     std::uint32_t l[Lanes], r[Lanes];
+#pragma GCC unroll 16
     for (std::size_t b = 0; b < Lanes; ++b) {
         l[b] = left[b] ^ p(0);
         r[b] = right[b];
     }
 #pragma GCC unroll 8
     for (std::size_t i = 1; i < blowfish::kRounds; i += 2) {
+#pragma GCC unroll 16
         for (std::size_t b = 0; b < Lanes; ++b) r[b] ^= f(l[b]) ^ p(i);
+#pragma GCC unroll 16
         for (std::size_t b = 0; b < Lanes; ++b) l[b] ^= f(r[b]) ^ p(i + 1);
     }
+#pragma GCC unroll 16
     for (std::size_t b = 0; b < Lanes; ++b) {
         left[b] = r[b] ^ p(blowfish::kRoundKeys - 1);
         right[b] = l[b];

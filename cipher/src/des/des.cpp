@@ -93,6 +93,10 @@ inline void final_permutation(uint32_t& left, uint32_t& right) {
     swap_bits(left, right, 4, 0x0F0F0F0F);
 }
 
+// Every loop over the lanes is unrolled, so that each lane's halves stay in
+// registers rather than in an array in memory.
+#define QRN_EACH_LANE _Pragma("GCC unroll 16")
+
 // The halves of Lanes blocks side by side. The blocks share no data, so their
 // rounds interleave and the processor overlaps their table lookups.
 template <int Lanes>
@@ -108,19 +112,23 @@ struct Halves {
 template <int Stages, int Lanes>
 inline void crypt_lanes(const uint32_t* keys, const uint8_t* input, uint8_t* output) {
     Halves<Lanes> h;
-    for (int b = 0; b < Lanes; ++b) {
+    QRN_EACH_LANE for (int b = 0; b < Lanes; ++b) {
         h.left[b] = loadBe32(input + 8 * b);
         h.right[b] = loadBe32(input + 8 * b + 4);
         initial_permutation(h.left[b], h.right[b]);
     }
     for (int stage = 0; stage < Stages; ++stage, keys += kDesKeyWords) {
         for (int round = 0; round < 16; round += 2) {
-            for (int b = 0; b < Lanes; ++b) h.left[b] ^= feistel(h.right[b], keys + 2 * round);
-            for (int b = 0; b < Lanes; ++b) h.right[b] ^= feistel(h.left[b], keys + 2 * round + 2);
+            QRN_EACH_LANE for (int b = 0; b < Lanes; ++b) {
+                h.left[b] ^= feistel(h.right[b], keys + 2 * round);
+            }
+            QRN_EACH_LANE for (int b = 0; b < Lanes; ++b) {
+                h.right[b] ^= feistel(h.left[b], keys + 2 * round + 2);
+            }
         }
-        for (int b = 0; b < Lanes; ++b) std::swap(h.left[b], h.right[b]);
+        QRN_EACH_LANE for (int b = 0; b < Lanes; ++b) std::swap(h.left[b], h.right[b]);
     }
-    for (int b = 0; b < Lanes; ++b) {
+    QRN_EACH_LANE for (int b = 0; b < Lanes; ++b) {
         final_permutation(h.left[b], h.right[b]);
         storeBe32(output + 8 * b, h.left[b]);
         storeBe32(output + 8 * b + 4, h.right[b]);

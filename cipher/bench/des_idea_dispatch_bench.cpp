@@ -1,13 +1,19 @@
-// Triple DES (table engine) and IDEA on 64 KiB beside OpenSSL's DES-EDE3-ECB and
-// libgcrypt's IDEA, and the buffer cipher's types 0, 3, 5 and 7 on 4 KiB beside
-// the same work done by OpenSSL or libgcrypt. Every side keys once per call as
-// the code it stands for does: the engines outside the timed loop, the buffer
-// cipher and its counterparts inside it.
+// DES, triple DES and IDEA beside OpenSSL (EVP, its native path; single DES from
+// its legacy provider; it has no IDEA) and libgcrypt on the same work, in the
+// same run, and the buffer cipher's types 0 to 3, 6 and 7 beside the same work
+// done per call by the peers. Each ratio compares with the faster peer.
+//
+// Keying follows the callers: an engine, like the peers' contexts, is keyed
+// once outside the timed loop; each buffer-cipher call keys its own engine, and
+// so do its peers.
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 #include <openssl/evp.h>
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "bench_helpers.h"
@@ -18,93 +24,162 @@
 
 namespace {
 
-constexpr int kEngineSize = 65536;
-constexpr int kBufferSize = 4096;
-
-using qrn::bench::countBytes;
 using qrn::bench::randomBytes;
 using qrn::bench::timeInPlace;
 
-const std::vector<uint8_t> kKey24 = randomBytes(24, 11);
-const std::vector<uint8_t> kKey16 = randomBytes(16, 12);
+constexpr std::int64_t kSizes[] = {64, 4096, 65536};
+// The buffer cipher's lengths are 16-bit: the largest whole-block input.
+constexpr std::int64_t kBufferSizes[] = {64, 4096, 65520};
 
-// ---- engines on 64 KiB ----
+const std::vector<std::uint8_t> kKey24 = randomBytes(24, 11);
+const std::vector<std::uint8_t> kKey16 = randomBytes(16, 12);
 
-void BM_Des3Ours(benchmark::State& state) {
-    uint32_t schedule[qrn::kDes3ScheduleWords];
-    qrn::des3_schedule_3key(schedule, kKey24.data(), kKey24.data() + 8, kKey24.data() + 16);
-    timeInPlace(state, 1, [&](std::vector<uint8_t>& buffer) {
-        for (std::size_t offset = 0; offset < buffer.size(); offset += 8) {
-            qrn::des3_encrypt_block(schedule, &buffer[offset], &buffer[offset]);
-        }
+// The peers' benchmark names at one size, as the ratio table takes them.
+std::string peersAt(const std::vector<std::string>& peers, std::int64_t size) {
+    std::string names;
+    for (const auto& peer : peers) {
+        if (!names.empty()) names += qrn::bench::kPeerSeparator;
+        names += peer + "/" + std::to_string(size);
+    }
+    return names;
+}
+
+const char* direction(bool encrypt) {
+    return encrypt ? "encrypt" : "decrypt";
+}
+
+// One algorithm of the engines' table: ours keyed once, and each peer's names.
+struct EngineRow {
+    const char* name;
+    std::function<void(benchmark::State&, bool encrypt)> ours;
+    const char* openssl;  // OpenSSL's cipher name, or null when it has none
+    int gcrypt;           // libgcrypt's algorithm
+    const std::vector<std::uint8_t>& key;
+};
+
+void desOurs(benchmark::State& state, bool encrypt) {
+    std::uint32_t schedule[qrn::kDesScheduleWords];
+    qrn::des_single_schedule(schedule, kKey24.data());
+    timeInPlace(state, 1, [&](std::vector<std::uint8_t>& buffer) {
+        (encrypt ? qrn::des_encrypt_blocks : qrn::des_decrypt_blocks)(
+            schedule, buffer.data(), buffer.data(), buffer.size() / 8);
     });
 }
 
-void BM_Des3Openssl(benchmark::State& state) {
-    qrn::bench::opensslKeyedOnce(state, EVP_des_ede3_ecb(), kKey24.data(), true, 1);
+void des3Ours(benchmark::State& state, bool encrypt) {
+    std::uint32_t schedule[qrn::kDes3ScheduleWords];
+    qrn::des3_schedule_3key(schedule, kKey24.data(), kKey24.data() + 8, kKey24.data() + 16);
+    timeInPlace(state, 1, [&](std::vector<std::uint8_t>& buffer) {
+        (encrypt ? qrn::des3_encrypt_blocks : qrn::des3_decrypt_blocks)(
+            schedule, buffer.data(), buffer.data(), buffer.size() / 8);
+    });
 }
 
-template <bool Encrypt>
-void BM_IdeaOurs(benchmark::State& state) {
+void ideaOurs(benchmark::State& state, bool encrypt) {
     qrn::IdeaCipher idea;
     idea.setKey(idea.schedule(), kKey16.data(), qrn::IdeaCipher::kKeyLength);
-    timeInPlace(state, 2, [&](std::vector<uint8_t>& buffer) {
-        for (std::size_t offset = 0; offset < buffer.size(); offset += 8) {
-            if constexpr (Encrypt) {
-                idea.encryptBlock(idea.schedule(), &buffer[offset], &buffer[offset]);
-            } else {
-                idea.decryptBlock(idea.schedule(), &buffer[offset], &buffer[offset]);
-            }
-        }
-    });
-}
-
-template <bool Encrypt>
-void BM_IdeaGcrypt(benchmark::State& state) {
-    gcry_check_version(nullptr);
-    gcry_cipher_hd_t handle = nullptr;
-    if (gcry_cipher_open(&handle, GCRY_CIPHER_IDEA, GCRY_CIPHER_MODE_ECB, 0) != 0 ||
-        gcry_cipher_setkey(handle, kKey16.data(), kKey16.size()) != 0) {
-        state.SkipWithError("libgcrypt's IDEA is not available");
-    }
-    timeInPlace(state, 2, [&](std::vector<uint8_t>& buffer) {
-        if constexpr (Encrypt) {
-            gcry_cipher_encrypt(handle, buffer.data(), buffer.size(), nullptr, 0);
+    timeInPlace(state, 2, [&](std::vector<std::uint8_t>& buffer) {
+        if (encrypt) {
+            idea.encryptBlocks(idea.schedule(), buffer.data(), buffer.data(), buffer.size() / 8);
         } else {
-            gcry_cipher_decrypt(handle, buffer.data(), buffer.size(), nullptr, 0);
+            idea.decryptBlocks(idea.schedule(), buffer.data(), buffer.data(), buffer.size() / 8);
         }
     });
-    gcry_cipher_close(handle);
 }
 
-BENCHMARK(BM_Des3Ours)->Arg(kEngineSize);
-BENCHMARK(BM_Des3Openssl)->Arg(kEngineSize);
-BENCHMARK_TEMPLATE(BM_IdeaOurs, true)->Arg(kEngineSize);
-BENCHMARK_TEMPLATE(BM_IdeaGcrypt, true)->Arg(kEngineSize);
-BENCHMARK_TEMPLATE(BM_IdeaOurs, false)->Arg(kEngineSize);
-BENCHMARK_TEMPLATE(BM_IdeaGcrypt, false)->Arg(kEngineSize);
+const EngineRow kEngines[] = {
+    {"DES-ECB", desOurs, "DES-ECB", GCRY_CIPHER_DES, kKey24},
+    {"DES-EDE3-ECB", des3Ours, "DES-EDE3-ECB", GCRY_CIPHER_3DES, kKey24},
+    {"IDEA-ECB", ideaOurs, nullptr, GCRY_CIPHER_IDEA, kKey16},
+};
 
-QRN_BENCH_RATIO("Triple DES encrypt 64 KiB (vs OpenSSL)", "BM_Des3Ours/65536",
-                "BM_Des3Openssl/65536");
-QRN_BENCH_RATIO("IDEA encrypt 64 KiB (vs libgcrypt)", "BM_IdeaOurs<true>/65536",
-                "BM_IdeaGcrypt<true>/65536");
-QRN_BENCH_RATIO("IDEA decrypt 64 KiB (vs libgcrypt)", "BM_IdeaOurs<false>/65536",
-                "BM_IdeaGcrypt<false>/65536");
+// The key length each peer takes for a row: 8 for single DES, all of it else.
+std::size_t keyLength(const EngineRow& row) {
+    return row.gcrypt == GCRY_CIPHER_DES ? 8 : row.key.size();
+}
 
-// ---- the buffer cipher on 4 KiB ----
+void registerEngine(const EngineRow& row, bool encrypt) {
+    const std::string work = std::string(row.name) + " " + direction(encrypt);
+    std::vector<std::string> peers;
+    if (row.openssl != nullptr) {
+        peers.push_back("OpenSSL " + work);
+        benchmark::RegisterBenchmark(peers.back().c_str(), [&row, encrypt](benchmark::State& s) {
+            qrn::bench::loadLegacyProvider();
+            EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, row.openssl, nullptr);
+            if (cipher == nullptr) {
+                s.SkipWithError("OpenSSL cipher not available");
+                return;
+            }
+            qrn::bench::opensslKeyedOnce(s, cipher, row.key.data(), encrypt, 1);
+            EVP_CIPHER_free(cipher);
+        })->ArgsProduct({{std::begin(kSizes), std::end(kSizes)}});
+    }
+    peers.push_back("libgcrypt " + work);
+    benchmark::RegisterBenchmark(peers.back().c_str(), [&row, encrypt](benchmark::State& s) {
+        qrn::bench::gcryptKeyedOnce(s, row.gcrypt, GCRY_CIPHER_MODE_ECB, row.key.data(),
+                                    keyLength(row), nullptr, encrypt, 1);
+    })->ArgsProduct({{std::begin(kSizes), std::end(kSizes)}});
+    const std::string ours = "ours " + work;
+    benchmark::RegisterBenchmark(ours.c_str(), [&row, encrypt](benchmark::State& s) {
+        row.ours(s, encrypt);
+    })->ArgsProduct({{std::begin(kSizes), std::end(kSizes)}});
 
-// One des_encrypt_bit_field call with a 16-character plain key, as an outside
-// caller makes it: padded key, working copy, engine set-up and all blocks.
-void BM_BufferCipher(benchmark::State& state) {
+    for (const std::int64_t size : kSizes) {
+        const std::string at = "/" + std::to_string(size);
+        qrn::bench::registerRatio(work + " " + std::to_string(size) + " B", ours + at,
+                                  peersAt(peers, size));
+    }
+}
+
+// ---- the buffer cipher, keyed per call ----
+
+struct TypeRow {
+    std::uint16_t type;
+    const char* openssl;  // the same work per call, or null
+    int gcrypt;
+    bool encrypt;
+    const char* work;
+};
+
+// Keys as the dispatcher takes them from a 16-character plain key text: single
+// DES its first 8 bytes; triple DES K1 those 8, K2 zero and K3 = K1; IDEA all 16.
+const char kKeyText[] = "K7#qv9!Lp2$wZ4&r";
+const std::vector<std::uint8_t> kDesKey(kKeyText, kKeyText + 8);
+const std::vector<std::uint8_t> kDes3Key = [] {
+    std::vector<std::uint8_t> key(kKeyText, kKeyText + 8);
+    key.resize(16, 0);
+    key.insert(key.end(), kKeyText, kKeyText + 8);
+    return key;
+}();
+const std::vector<std::uint8_t> kIdeaKey(kKeyText, kKeyText + 16);
+
+const TypeRow kTypes[] = {
+    {0, "DES-ECB", GCRY_CIPHER_DES, true, "DES-ECB encrypt"},
+    {1, "DES-ECB", GCRY_CIPHER_DES, false, "DES-ECB decrypt"},
+    {2, "DES-EDE3-ECB", GCRY_CIPHER_3DES, false, "DES-EDE3-ECB decrypt"},
+    {3, "DES-EDE3-ECB", GCRY_CIPHER_3DES, true, "DES-EDE3-ECB encrypt"},
+    {6, nullptr, GCRY_CIPHER_IDEA, false, "IDEA-ECB decrypt"},
+    {7, nullptr, GCRY_CIPHER_IDEA, true, "IDEA-ECB encrypt"},
+};
+
+const std::vector<std::uint8_t>& peerKey(const TypeRow& row) {
+    if (row.gcrypt == GCRY_CIPHER_DES) return kDesKey;
+    return row.gcrypt == GCRY_CIPHER_3DES ? kDes3Key : kIdeaKey;
+}
+
+// One des_encrypt_bit_field call with the plain key text, as an outside caller
+// makes it: key padding, engine set-up and all blocks.
+void bufferOurs(benchmark::State& state, std::uint16_t type) {
     SetPassWdType(2);
-    const uint16_t type = static_cast<uint16_t>(state.range(0));
-    const auto input = randomBytes(kBufferSize, 3);
-    std::vector<uint8_t> output(kBufferSize);
-    char key[17] = "K7#qv9!Lp2$wZ4&r";
-    const uint16_t length = kBufferSize;
-    const uint16_t capacity = kBufferSize;
-    uint16_t outputLength = 0;
-    int16_t status = 0;
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const auto input = randomBytes(size, 3);
+    std::vector<std::uint8_t> output(size);
+    char key[sizeof kKeyText];
+    std::memcpy(key, kKeyText, sizeof key);
+    const auto length = static_cast<std::uint16_t>(size);
+    const auto capacity = static_cast<std::uint16_t>(size);
+    std::uint16_t outputLength = 0;
+    std::int16_t status = 0;
     for (auto _ : state) {
         des_encrypt_bit_field(input.data(), &length, output.data(), &capacity, &outputLength, key,
                               &type, &status);
@@ -113,73 +188,90 @@ void BM_BufferCipher(benchmark::State& state) {
     }
     if (status != 0) state.SkipWithError("the buffer cipher refused the call");
     SetPassWdType(1);
-    state.SetBytesProcessed(state.iterations() * kBufferSize);
+    qrn::bench::countBytes(state);
 }
 
-// The same work by OpenSSL: a fresh context keyed per call, 4 KiB through it.
-void opensslPerCall(benchmark::State& state, const char* name, const uint8_t* key,
-                    const uint8_t* iv) {
+void opensslPerCall(benchmark::State& state, const TypeRow& row) {
     qrn::bench::loadLegacyProvider();
-    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
-    if (cipher == nullptr) state.SkipWithError("OpenSSL cipher not available");
-    const auto input = randomBytes(kBufferSize, 3);
-    std::vector<uint8_t> output(kBufferSize + 32);
+    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, row.openssl, nullptr);
+    if (cipher == nullptr) {
+        state.SkipWithError("OpenSSL cipher not available");
+        return;
+    }
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const auto input = randomBytes(size, 3);
+    std::vector<std::uint8_t> output(size + 32);
     int written = 0;
     for (auto _ : state) {
         EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        EVP_CipherInit_ex2(ctx, cipher, key, iv, 1, nullptr);
+        EVP_CipherInit_ex2(ctx, cipher, peerKey(row).data(), nullptr, row.encrypt ? 1 : 0, nullptr);
         EVP_CIPHER_CTX_set_padding(ctx, 0);
-        EVP_CipherUpdate(ctx, output.data(), &written, input.data(), kBufferSize);
+        EVP_CipherUpdate(ctx, output.data(), &written, input.data(), static_cast<int>(size));
         EVP_CIPHER_CTX_free(ctx);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
     }
     EVP_CIPHER_free(cipher);
-    state.SetBytesProcessed(state.iterations() * kBufferSize);
+    qrn::bench::countBytes(state);
 }
 
-void BM_BufferPeerDes(benchmark::State& state) {
-    opensslPerCall(state, "DES-ECB", kKey24.data(), nullptr);
-}
-
-void BM_BufferPeerDes3(benchmark::State& state) {
-    opensslPerCall(state, "DES-EDE3-ECB", kKey24.data(), nullptr);
-}
-
-void BM_BufferPeerAesCbc(benchmark::State& state) {
-    const std::vector<uint8_t> chain(16, QRN_FILLER_BYTE);
-    opensslPerCall(state, "AES-128-CBC", kKey16.data(), chain.data());
-}
-
-void BM_BufferPeerIdea(benchmark::State& state) {
+void gcryptPerCall(benchmark::State& state, const TypeRow& row) {
     gcry_check_version(nullptr);
-    const auto input = randomBytes(kBufferSize, 3);
-    std::vector<uint8_t> output(kBufferSize);
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const auto input = randomBytes(size, 3);
+    std::vector<std::uint8_t> output(size);
+    const auto& key = peerKey(row);
     for (auto _ : state) {
         gcry_cipher_hd_t handle = nullptr;
-        gcry_cipher_open(&handle, GCRY_CIPHER_IDEA, GCRY_CIPHER_MODE_ECB, 0);
-        gcry_cipher_setkey(handle, kKey16.data(), kKey16.size());
-        gcry_cipher_encrypt(handle, output.data(), output.size(), input.data(), input.size());
+        gcry_cipher_open(&handle, row.gcrypt, GCRY_CIPHER_MODE_ECB, 0);
+        // libgcrypt refuses weak DES keys unless told otherwise; the zero K2 of
+        // the buffer cipher's triple DES is one.
+        gcry_cipher_ctl(handle, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
+        gcry_cipher_setkey(handle, key.data(), key.size());
+        if (row.encrypt) {
+            gcry_cipher_encrypt(handle, output.data(), size, input.data(), size);
+        } else {
+            gcry_cipher_decrypt(handle, output.data(), size, input.data(), size);
+        }
         gcry_cipher_close(handle);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * kBufferSize);
+    qrn::bench::countBytes(state);
 }
 
-BENCHMARK(BM_BufferCipher)->Arg(0)->Arg(3)->Arg(5)->Arg(7);
-BENCHMARK(BM_BufferPeerDes);
-BENCHMARK(BM_BufferPeerDes3);
-BENCHMARK(BM_BufferPeerAesCbc);
-BENCHMARK(BM_BufferPeerIdea);
+void registerType(const TypeRow& row) {
+    const std::string work = std::string(row.work) + " keyed per call";
+    std::vector<std::string> peers;
+    const std::vector<std::int64_t> sizes(std::begin(kBufferSizes), std::end(kBufferSizes));
+    if (row.openssl != nullptr) {
+        peers.push_back("OpenSSL " + work);
+        benchmark::RegisterBenchmark(peers.back().c_str(), [&row](benchmark::State& s) {
+            opensslPerCall(s, row);
+        })->ArgsProduct({sizes});
+    }
+    peers.push_back("libgcrypt " + work);
+    benchmark::RegisterBenchmark(peers.back().c_str(), [&row](benchmark::State& s) {
+        gcryptPerCall(s, row);
+    })->ArgsProduct({sizes});
+    const std::string ours = "buffer type " + std::to_string(row.type);
+    benchmark::RegisterBenchmark(ours.c_str(), [&row](benchmark::State& s) {
+        bufferOurs(s, row.type);
+    })->ArgsProduct({sizes});
 
-QRN_BENCH_RATIO("Buffer type 0, DES bit engine, 4 KiB (vs OpenSSL DES per call)",
-                "BM_BufferCipher/0", "BM_BufferPeerDes");
-QRN_BENCH_RATIO("Buffer type 3, triple DES, 4 KiB (vs OpenSSL per call)", "BM_BufferCipher/3",
-                "BM_BufferPeerDes3");
-QRN_BENCH_RATIO("Buffer type 5, AES-128 CBC, 4 KiB (vs OpenSSL per call)", "BM_BufferCipher/5",
-                "BM_BufferPeerAesCbc");
-QRN_BENCH_RATIO("Buffer type 7, IDEA with self-test, 4 KiB (vs libgcrypt per call)",
-                "BM_BufferCipher/7", "BM_BufferPeerIdea");
+    for (const std::int64_t size : sizes) {
+        const std::string at = "/" + std::to_string(size);
+        qrn::bench::registerRatio(ours + " (" + row.work + ") " + std::to_string(size) + " B",
+                                  ours + at, peersAt(peers, size));
+    }
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (const auto& row : kEngines) {
+        for (const bool encrypt : {true, false}) registerEngine(row, encrypt);
+    }
+    for (const auto& row : kTypes) registerType(row);
+    return true;
+}();
 
 }  // namespace

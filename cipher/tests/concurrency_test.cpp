@@ -9,6 +9,7 @@
 #include <functional>
 #include <latch>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -122,6 +123,45 @@ TEST(CipherConcurrency, DispatcherAesAndDigestsOnManyThreadsGiveTheResultsOfOneT
         }
     });
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// One thread changes the process-wide password type while the others encrypt:
+// each call reads it once, so its result is the one of the old or of the new
+// type, never a mix of both.
+TEST(CipherConcurrency, PasswordTypeChangedMidwayLeavesEachCallUnderOneWholeType) {
+    const std::string input = "Provider=SQLOLEDB;Data Source=db01;";
+    const auto encrypt = [&input] {
+        std::string key = "00112233445566778899AABBCCDDEEFF";  // decoded in place under type 1
+        key.resize(64, '\0');
+        Bytes output(1024, 0);
+        const std::uint16_t length = static_cast<std::uint16_t>(input.size()), capacity = 1024,
+                            type = 5;
+        std::uint16_t outputLength = 0;
+        std::int16_t status = -1;
+        des_encrypt_bit_field(reinterpret_cast<const unsigned char*>(input.data()), &length,
+                              output.data(), &capacity, &outputLength, key.data(), &type, &status);
+        output.resize(status == 0 ? outputLength : 0);
+        return output;
+    };
+    SetPassWdType(2);
+    const Bytes underPlain = encrypt();
+    SetPassWdType(1);
+    const Bytes underHex = encrypt();
+    ASSERT_FALSE(underHex.empty());
+    ASSERT_NE(underHex, underPlain);
+
+    std::vector<int> mixed(kThreads, 0);
+    runTogether([&](int t) {
+        for (int call = 0; call < 500; ++call) {
+            if (t == 0) {
+                SetPassWdType(call % 2 + 1);
+            } else if (const Bytes output = encrypt(); output != underHex && output != underPlain) {
+                ++mixed[t];
+            }
+        }
+    });
+    SetPassWdType(1);
+    EXPECT_EQ(mixed, std::vector<int>(kThreads, 0));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_paths.h"
 #include "support/expect_error.h"
 #include "support/known_answers.h"
 
@@ -29,11 +30,19 @@ std::uint32_t size32(const Bytes& bytes) {
     return static_cast<std::uint32_t>(bytes.size());
 }
 
+Bytes repeated(const Bytes& block, int times) {
+    Bytes bytes;
+    for (int i = 0; i < times; ++i) bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
 BlowfishCipher makeCipher(const Bytes& key, const Bytes& chain = {}) {
     return BlowfishCipher(key.data(), size32(key), chain.empty() ? nullptr : chain.data());
 }
 
-TEST(BlowfishCipher, PublishedKnownAnswers) {
+using BlowfishCipherPaths = qrn::test::EnginePathTest;
+
+TEST_P(BlowfishCipherPaths, PublishedKnownAnswers) {
     const auto records = qrn::test::readRecords("blowfish_known_answers.txt",
                                                 {"mode", "key", "chain", "plain", "cipher"});
     ASSERT_GE(records.size(), 59u);
@@ -55,8 +64,20 @@ TEST(BlowfishCipher, PublishedKnownAnswers) {
         EXPECT_EQ(out, expected);
         cipher.decrypt(expected.data(), out.data(), size32(out), mode);
         EXPECT_EQ(out, plain);
+
+        if (mode == BlowfishCipher::kEcb) {
+            // Enough copies to fill the widest group of blocks, and a rest.
+            const Bytes plains = repeated(plain, 45), expecteds = repeated(expected, 45);
+            Bytes many = plains;
+            cipher.encrypt(many.data(), size32(many), mode);
+            EXPECT_EQ(many, expecteds);
+            cipher.decrypt(many.data(), size32(many), mode);
+            EXPECT_EQ(many, plains);
+        }
     }
 }
+
+QRN_ENGINE_PATHS(BlowfishCipherPaths);
 
 TEST(BlowfishCipher, BlockWordsTakeTheFirstByteMostSignificant) {
     const auto cipher = makeCipher(fromHex("0123456789ABCDEF"));

@@ -6,7 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "blowfish/blowfish_cipher.h"
+#include "support/engine_paths.h"
 #include "support/openssl_oracle.h"
 
 namespace {
@@ -16,9 +18,18 @@ using qrn::test::Bytes;
 using qrn::test::opensslCipher;
 using qrn::test::randomBytes;
 
-using BlowfishVsOpenssl = qrn::test::OpensslLegacyTest;
+// Over both engine paths, with OpenSSL's legacy provider loaded.
+class BlowfishVsOpenssl : public qrn::test::OpensslLegacyTest,
+                          public testing::WithParamInterface<qrn::test::EnginePath> {
+protected:
+    void SetUp() override {
+        OpensslLegacyTest::SetUp();
+        qrn::cpu::setPortableOnly(GetParam() == qrn::test::EnginePath::Portable);
+    }
+    void TearDown() override { qrn::cpu::setPortableOnly(false); }
+};
 
-TEST_F(BlowfishVsOpenssl, EveryModeEveryKeyLength) {
+TEST_P(BlowfishVsOpenssl, EveryModeEveryKeyLength) {
     const struct {
         int mode;
         const char* name;
@@ -32,7 +43,7 @@ TEST_F(BlowfishVsOpenssl, EveryModeEveryKeyLength) {
         const BlowfishCipher ours(key.data(), static_cast<std::uint32_t>(key.size()), chain.data());
         for (const auto& mode : modes) {
             SCOPED_TRACE(std::string(mode.name) + ", key of " + std::to_string(keyLength));
-            const Bytes plain = randomBytes(rng, 8 * (1 + rng() % 64));
+            const Bytes plain = randomBytes(rng, 8 * (1 + rng() % 100));
             const auto length = static_cast<std::uint32_t>(plain.size());
 
             Bytes cipherText(plain.size());
@@ -47,7 +58,7 @@ TEST_F(BlowfishVsOpenssl, EveryModeEveryKeyLength) {
     }
 }
 
-TEST_F(BlowfishVsOpenssl, LongKeysActAsTheirFirst56Bytes) {
+TEST_P(BlowfishVsOpenssl, LongKeysActAsTheirFirst56Bytes) {
     std::mt19937 rng(56);
     const Bytes key = randomBytes(rng, 72);
     const Bytes first56(key.begin(), key.begin() + 56);
@@ -58,5 +69,7 @@ TEST_F(BlowfishVsOpenssl, LongKeysActAsTheirFirst56Bytes) {
     ours.encrypt(data.data(), static_cast<std::uint32_t>(data.size()), BlowfishCipher::kCbc);
     EXPECT_EQ(data, opensslCipher("BF-CBC", true, first56, chain, plain));
 }
+
+QRN_ENGINE_PATHS(BlowfishVsOpenssl);
 
 }  // namespace

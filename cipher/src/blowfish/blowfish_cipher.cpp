@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include "base/byte_order.h"
+#include "base/cpu_features.h"
 #include "base/secure_wipe.h"
+#include "blowfish/blowfish_wide.h"
 
 namespace qrn {
 namespace {
@@ -17,9 +20,29 @@ void checkBuffers(const std::uint8_t* input, const std::uint8_t* output, std::ui
 }
 
 // Each loop reads its blocks before it writes them, so input and output may be
-// the same buffer. Blocks that do not depend on each other go Lanes at a time.
+// the same buffer. Blocks that do not depend on each other go several at a
+// time: eight in AVX2 registers, else three, the most whose halves fit in the
+// general registers.
 constexpr std::size_t kLanes = 3;
-constexpr std::uint32_t kGroup = kLanes * BlowfishCipher::kBlockSize;
+
+template <std::size_t Lanes>
+using LaneCount = std::integral_constant<std::size_t, Lanes>;
+
+// Calls group(offset, LaneCount<n>) for consecutive groups of blocks that
+// cover length bytes, the widest groups first.
+template <typename Group>
+void inGroups(std::uint32_t length, Group group) {
+    std::uint32_t i = 0;
+    const auto run = [&](auto lanes) {
+        constexpr std::uint32_t bytes = decltype(lanes)::value * BlowfishCipher::kBlockSize;
+        for (; i + bytes <= length; i += bytes) group(i, lanes);
+    };
+#if defined(QRN_X86_PATHS)
+    if (cpu::active().avx2) run(LaneCount<kBlowfishWideLanes>{});
+#endif
+    run(LaneCount<kLanes>{});
+    run(LaneCount<1>{});
+}
 
 template <std::size_t Lanes>
 struct Blocks {
@@ -51,11 +74,9 @@ void ecbGroup(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t
 template <bool Encrypt>
 void ecb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
          std::uint32_t length) {
-    std::uint32_t i = 0;
-    for (; i + kGroup <= length; i += kGroup) ecbGroup<Encrypt, kLanes>(cipher, in + i, out + i);
-    for (; i < length; i += BlowfishCipher::kBlockSize) {
-        ecbGroup<Encrypt, 1>(cipher, in + i, out + i);
-    }
+    inGroups(length, [&](std::uint32_t i, auto lanes) {
+        ecbGroup<Encrypt, decltype(lanes)::value>(cipher, in + i, out + i);
+    });
 }
 
 void encryptCbc(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
@@ -89,13 +110,9 @@ void cbcDecryptGroup(const BlowfishCipher& cipher, const std::uint8_t* in, std::
 
 void decryptCbc(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
                 std::uint32_t length, std::uint32_t chainLeft, std::uint32_t chainRight) {
-    std::uint32_t i = 0;
-    for (; i + kGroup <= length; i += kGroup) {
-        cbcDecryptGroup<kLanes>(cipher, in + i, out + i, chainLeft, chainRight);
-    }
-    for (; i < length; i += BlowfishCipher::kBlockSize) {
-        cbcDecryptGroup<1>(cipher, in + i, out + i, chainLeft, chainRight);
-    }
+    inGroups(length, [&](std::uint32_t i, auto lanes) {
+        cbcDecryptGroup<decltype(lanes)::value>(cipher, in + i, out + i, chainLeft, chainRight);
+    });
 }
 
 void encryptCfb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
@@ -133,13 +150,9 @@ void cfbDecryptGroup(const BlowfishCipher& cipher, const std::uint8_t* in, std::
 
 void decryptCfb(const BlowfishCipher& cipher, const std::uint8_t* in, std::uint8_t* out,
                 std::uint32_t length, std::uint32_t chainLeft, std::uint32_t chainRight) {
-    std::uint32_t i = 0;
-    for (; i + kGroup <= length; i += kGroup) {
-        cfbDecryptGroup<kLanes>(cipher, in + i, out + i, chainLeft, chainRight);
-    }
-    for (; i < length; i += BlowfishCipher::kBlockSize) {
-        cfbDecryptGroup<1>(cipher, in + i, out + i, chainLeft, chainRight);
-    }
+    inGroups(length, [&](std::uint32_t i, auto lanes) {
+        cfbDecryptGroup<decltype(lanes)::value>(cipher, in + i, out + i, chainLeft, chainRight);
+    });
 }
 
 }  // namespace
@@ -222,6 +235,13 @@ void BlowfishCipher::decryptBlock(std::uint32_t& left, std::uint32_t& right) con
 
 template <bool Encrypt, std::size_t Lanes>
 void BlowfishCipher::cryptLanes(std::uint32_t* left, std::uint32_t* right) const {
+#if defined(QRN_X86_PATHS)
+    // Groups of this width are formed only when the processor has AVX2.
+    if constexpr (Lanes == kBlowfishWideLanes) {
+        blowfishCryptAvx2(p_, &s_[0][0], !Encrypt, left, right);
+        return;
+    }
+#endif
     // Decryption runs the P words in reverse order.
     const auto p = [this](std::size_t i) { return p_[Encrypt ? i : blowfish::kRoundKeys - 1 - i]; };
     std::uint32_t l[Lanes], r[Lanes];

@@ -124,15 +124,88 @@ QRN_AESNI_INLINE void cfbDecryptLanes(const Schedule& s, __m128i& previous, cons
     previous = c[N - 1];
 }
 
-}  // namespace
+// CBC and CFB encryption are bound by the latency of one block's rounds. The
+// round count is fixed at compile time, so the round keys stay in registers,
+// and the whitening of the next block (round key 0, and for CBC its plain text)
+// is folded into the last-round key of the block before: the chain then runs
+// from AESENCLAST straight into the next AESENC, and the cipher block is
+// recovered beside it.
+//   CBC: next input = c ^ p' ^ k0, so AESENCLAST takes kLast ^ p' ^ k0 and
+//        c = state ^ p' ^ k0.
+//   CFB: next input = c ^ k0 with c = E(chain) ^ p, so AESENCLAST takes
+//        kLast ^ p ^ k0 and c = state ^ k0.
+template <bool Cfb>
+struct ChainedEncryption {
+    template <int Rounds>
+    QRN_AESNI_INLINE static void run(const Schedule& s, std::uint8_t* chain, const std::uint8_t* in,
+                                     std::uint8_t* out, std::size_t blocks) {
+        __m128i k[Rounds + 1];
+#pragma GCC unroll 15
+        for (int r = 0; r <= Rounds; ++r) k[r] = load(s.enc[r]);
+        __m128i state = _mm_xor_si128(load(chain), k[0]);
+        if constexpr (!Cfb) state = _mm_xor_si128(state, load(in));
+        __m128i cipher = state;
+        for (; blocks > 0; --blocks, in += kBlock, out += kBlock) {
+#pragma GCC unroll 15
+            for (int r = 1; r < Rounds; ++r) state = _mm_aesenc_si128(state, k[r]);
+            __m128i whitening = k[0];
+            if constexpr (Cfb) {
+                state = _mm_aesenclast_si128(
+                    state, _mm_xor_si128(k[Rounds], _mm_xor_si128(load(in), k[0])));
+            } else {
+                whitening =
+                    blocks > 1 ? _mm_xor_si128(load(in + kBlock), k[0]) : _mm_setzero_si128();
+                state = _mm_aesenclast_si128(state, _mm_xor_si128(k[Rounds], whitening));
+            }
+            cipher = _mm_xor_si128(state, whitening);
+            store(out, cipher);
+        }
+        store(chain, cipher);
+    }
+};
+
+template <typename Mode>
+QRN_AESNI_INLINE void withRounds(const Schedule& s, std::uint8_t* chain, const std::uint8_t* in,
+                                 std::uint8_t* out, std::size_t blocks) {
+    if (blocks == 0) return;
+    switch (s.rounds) {
+        case 10:
+            Mode::template run<10>(s, chain, in, out, blocks);
+            break;
+        case 12:
+            Mode::template run<12>(s, chain, in, out, blocks);
+            break;
+        default:
+            Mode::template run<14>(s, chain, in, out, blocks);
+            break;
+    }
+}
+
+// AES-128 round keys one from the other, after the AESENCLAST form of Intel's
+// white paper, which is shorter on the dependency chain than AESKEYGENASSIST:
+// with RotWord(w3) in all four columns ShiftRows changes nothing, so AESENCLAST
+// with the round constant in every column gives SubWord(RotWord(w3)) ^ Rcon;
+// two shifted XORs give every lane the XOR of the lanes below it.
+QRN_AESNI_INLINE void expandKey128(const std::uint8_t* key, Schedule& s) {
+    const __m128i rotateWord3 = _mm_set1_epi32(0x0c0f0e0d);
+    __m128i roundKey = load(key);
+    store(s.enc[0], roundKey);
+    for (int r = 1; r <= 10; ++r) {
+        const __m128i rcon = _mm_set1_epi32(rijndael::kRoundConstants[r - 1]);
+        const __m128i t = _mm_aesenclast_si128(_mm_shuffle_epi8(roundKey, rotateWord3), rcon);
+        roundKey = _mm_xor_si128(roundKey, _mm_slli_si128(roundKey, 4));
+        roundKey = _mm_xor_si128(roundKey, _mm_slli_si128(roundKey, 8));
+        roundKey = _mm_xor_si128(roundKey, t);
+        store(s.enc[r], roundKey);
+    }
+}
 
 // FIPS-197 section 5.2 over little-endian words, so the words in memory order
 // are the round keys byte for byte: RotWord is a right rotation by one byte and
 // the round constant goes into the low byte.
-QRN_AESNI void expandKey(const std::uint8_t* key, std::int32_t keyLength, Schedule& s) {
+QRN_AESNI void expandAnyKey(const std::uint8_t* key, std::int32_t keyLength, Schedule& s) {
     const int keyWords = keyLength / 4;
-    const int rounds = keyWords + 6;
-    const int total = 4 * (rounds + 1);
+    const int total = 4 * (keyWords + 7);
     std::uint32_t w[4 * (Schedule::kMaxRounds + 1)];
     std::memcpy(w, key, static_cast<std::size_t>(keyLength));
     for (int i = keyWords, inGroup = 0, group = 0; i < total; ++i) {
@@ -147,11 +220,28 @@ QRN_AESNI void expandKey(const std::uint8_t* key, std::int32_t keyLength, Schedu
     }
     std::memcpy(s.enc, w, sizeof(std::uint32_t) * static_cast<std::size_t>(total));
     secureWipe(w, sizeof w);
+}
 
-    s.rounds = rounds;
+// The decryption keys of the equivalent inverse cipher (FIPS-197 5.3.5).
+QRN_AESNI void invertKeys(Schedule& s) {
+    const int rounds = s.rounds;
     store(s.dec[0], load(s.enc[rounds]));
     for (int r = 1; r < rounds; ++r) store(s.dec[r], _mm_aesimc_si128(load(s.enc[rounds - r])));
     store(s.dec[rounds], load(s.enc[0]));
+}
+
+}  // namespace
+
+// Keys of 16 bytes, which every data entry point and buffer-cipher call uses,
+// take the shorter path.
+QRN_AESNI void expandKey(const std::uint8_t* key, std::int32_t keyLength, Schedule& s) {
+    if (keyLength == 16) {
+        expandKey128(key, s);
+    } else {
+        expandAnyKey(key, keyLength, s);
+    }
+    s.rounds = keyLength / 4 + 6;
+    invertKeys(s);
 }
 
 QRN_AESNI void encryptEcb(const Schedule& s, const std::uint8_t* in, std::uint8_t* out,
@@ -166,13 +256,7 @@ QRN_AESNI void decryptEcb(const Schedule& s, const std::uint8_t* in, std::uint8_
 
 QRN_AESNI void encryptCbc(const Schedule& s, std::uint8_t* chain, const std::uint8_t* in,
                           std::uint8_t* out, std::size_t blocks) {
-    __m128i b[1] = {load(chain)};
-    for (; blocks > 0; --blocks, in += kBlock, out += kBlock) {
-        b[0] = _mm_xor_si128(b[0], load(in));
-        encryptLanes(s, b);
-        store(out, b[0]);
-    }
-    store(chain, b[0]);
+    withRounds<ChainedEncryption<false>>(s, chain, in, out, blocks);
 }
 
 QRN_AESNI void decryptCbc(const Schedule& s, std::uint8_t* chain, const std::uint8_t* in,
@@ -189,13 +273,7 @@ QRN_AESNI void decryptCbc(const Schedule& s, std::uint8_t* chain, const std::uin
 
 QRN_AESNI void encryptCfb(const Schedule& s, std::uint8_t* chain, const std::uint8_t* in,
                           std::uint8_t* out, std::size_t blocks) {
-    __m128i b[1] = {load(chain)};
-    for (; blocks > 0; --blocks, in += kBlock, out += kBlock) {
-        encryptLanes(s, b);
-        b[0] = _mm_xor_si128(b[0], load(in));
-        store(out, b[0]);
-    }
-    store(chain, b[0]);
+    withRounds<ChainedEncryption<true>>(s, chain, in, out, blocks);
 }
 
 QRN_AESNI void decryptCfb(const Schedule& s, std::uint8_t* chain, const std::uint8_t* in,

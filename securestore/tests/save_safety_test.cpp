@@ -119,6 +119,8 @@ TEST_F(SaveSafety, OnlyFilesTheCallerMayWriteAreSaved) {
         {"root's 0600 file in a shared sticky folder", 0, 01777, 0, 0, 0600, false, false},
         {"another user's file in the caller's folder", kUser, 0755, kOtherUser, kOtherUser, 0644,
          false, false},
+        {"a file in a folder the caller may not list", kUser, 0333, kUser, kUserGroup, 0644, true,
+         false},
         {"a group-writable file of another user", kUser, 0755, kOtherUser, kSharedGroup, 0664, true,
          false},
         {"a writable file in a folder that refuses new files", kUser, 0555, kUser, kUserGroup, 0644,

@@ -111,6 +111,14 @@ bool resolve(const char* path, std::string& resolved) {
     return false;
 }
 
+// A folder the caller may write but not list is still reached by a path-only
+// descriptor; only the flush of its entries is then skipped.
+int open_folder(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 std::string temporary_name(const std::string& name, int directory) {
     const long limit = fpathconf(directory, _PC_NAME_MAX);
     const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
@@ -262,7 +270,7 @@ Mode FileReplacement::State::prepare(const char* path, Staging staging) {
     if (!resolve(path, resolved)) return Mode::refused;
     name = name_of(resolved);
     if (name.empty() || name == "." || name == "..") return Mode::refused;
-    directory.reset(open(directory_of(resolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    directory.reset(open_folder(directory_of(resolved)));
     if (!directory.valid() || !open_existing_target()) return Mode::refused;
     temporaryName = temporary_name(name, directory.get());
     return choose_mode(staging);

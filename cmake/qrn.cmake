@@ -14,7 +14,7 @@ endfunction()
 # tests/data/ and reach the tests as QRN_TEST_DATA_DIR.
 function(qrn_add_gtests prefix)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  if(QRN_FUZZ)
+  if(QRN_FUZZ OR NOT BUILD_TESTING)
     return()
   endif()
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
@@ -46,7 +46,7 @@ endfunction()
 # over a scratch corpus seeded from fuzz/corpus/<name>/.
 function(qrn_add_fuzzers prefix)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  if(NOT QRN_FUZZ)
+  if(NOT QRN_FUZZ OR NOT BUILD_TESTING)
     return()
   endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
@@ -79,4 +79,55 @@ function(qrn_add_bench target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# qrn_public_library(<name> [DESCRIPTION <text>] [REQUIRES <public library>...])
+# Gives a shared library its ABI version and its public header folder include/<name>/,
+# and installs it for callers: the library (runtime component <name>), and in the dev
+# component its headers, its link name, <name>.pc and the CMake package <name>::<name>,
+# which finds the public libraries it REQUIRES. Both files locate the installation
+# relative to themselves, so a tree unpacked anywhere works.
+function(qrn_public_library name)
+  cmake_parse_arguments(ARG "" "DESCRIPTION" "REQUIRES" ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    VERSION ${QRN_LIB_VERSION} SOVERSION ${QRN_LIB_SOVERSION})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  if(QRN_FUZZ)
+    return()
+  endif()
+  # Each public header must stand alone for a C caller.
+  if(BUILD_TESTING)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/${name}/*.h)
+    foreach(header IN LISTS headers)
+      get_filename_component(header_name ${header} NAME_WE)
+      add_test(NAME ${name}_header_${header_name}_as_c
+        COMMAND ${CMAKE_C_COMPILER} -std=c99 -pedantic -Wall -Wextra -Werror -fsyntax-only
+                -x c ${header})
+      set_tests_properties(${name}_header_${header_name}_as_c PROPERTIES LABELS ${name})
+    endforeach()
+  endif()
+
+  set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
+  set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(TARGETS ${name} EXPORT ${name}Targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${name} NAMELINK_COMPONENT dev)
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/${name}
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+  install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${cmake_dir} COMPONENT dev)
+
+  include(CMakePackageConfigHelpers)
+  list(JOIN ARG_REQUIRES " " requires)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/package)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/package-config.cmake.in
+    ${generated}/${name}-config.cmake @ONLY)
+  write_basic_package_version_file(${generated}/${name}-config-version.cmake
+    VERSION ${QRN_LIB_VERSION} COMPATIBILITY SameMajorVersion)
+  file(RELATIVE_PATH pc_to_prefix /prefix/${pc_dir} /prefix)
+  set(description ${ARG_DESCRIPTION})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/library.pc.in ${generated}/${name}.pc @ONLY)
+  install(FILES ${generated}/${name}-config.cmake ${generated}/${name}-config-version.cmake
+    DESTINATION ${cmake_dir} COMPONENT dev)
+  install(FILES ${generated}/${name}.pc DESTINATION ${pc_dir} COMPONENT dev)
 endfunction()

@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and starts the editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/build.sh release
-program=build/release/bin/Vantor
+scripts/deps.sh scripts/packages-run.txt
+scripts/build.sh dist
+program=build/dist/bin/Vantor
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display is available (DISPLAY and WAYLAND_DISPLAY are unset): built $program but cannot show its window."
   exit 1

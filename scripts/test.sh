@@ -4,7 +4,7 @@
 # tests under ThreadSanitizer, and each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh scripts/packages-run.txt scripts/packages-package.txt scripts/packages-test.txt
 
 scripts/build.sh release
 ctest --preset release

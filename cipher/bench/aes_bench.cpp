@@ -18,7 +18,7 @@
 #include "aes/rijndael.h"
 #include "bench_helpers.h"
 #include "openssl_modes.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

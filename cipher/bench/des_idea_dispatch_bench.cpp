@@ -20,7 +20,7 @@
 #include "des/des.h"
 #include "idea/idea.h"
 #include "openssl_modes.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

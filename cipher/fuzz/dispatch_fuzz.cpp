@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_invariant.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "fuzz_invariant.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 #include "support/openssl_oracle.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 #include "support/gcrypt_oracle.h"
 #include "support/openssl_oracle.h"
 

@@ -250,6 +250,14 @@ private slots:
         QCOMPARE(w->txtPath->text(), QStringLiteral("/srv/conf/"));
     }
 
+    void opensInAnotherDirectoryChosenOnTheCommandLine() {
+        w->abrirEmOutroDiretorio(QStringLiteral("/srv/conf"));
+        w->txtNomeArquivo->setText(QStringLiteral("dbconfig.cfg"));
+        QVERIFY(w->optDiretorio[1]->isChecked());
+        QVERIFY(w->txtPath->isEnabled() && w->cmdPath->isEnabled());
+        QCOMPARE(w->fnStrArquivo(), QStringLiteral("/srv/conf/dbconfig.cfg"));
+    }
+
     void cancelReturnsToTheInitialState() {
         clicar(w->optDiretorio[1]);
         w->txtPath->setText(QStringLiteral("/tmp/"));

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

@@ -10,7 +10,7 @@
 
 #include "access_code.h"
 #include "platform/clock.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 
 namespace {
 

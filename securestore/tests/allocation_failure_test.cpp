@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "access_code.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "support/fixed_clock.h"
 #include "support/reference_format.h"
 #include "support/scratch_dir.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codec/hex.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "random/generator.h"
 #include "random/seed_table.h"
 #include "support/fixed_clock.h"

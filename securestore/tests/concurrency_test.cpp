@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "access_code.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "support/scratch_dir.h"
 
 namespace qrn::store {

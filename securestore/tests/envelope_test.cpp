@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "support/fixed_clock.h"
 #include "support/reference_format.h"
 

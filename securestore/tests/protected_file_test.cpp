@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "access_code.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "random/generator.h"
 #include "random/seed_table.h"
 #include "support/fixed_clock.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "access_code.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "store/file_replacement.h"
 #include "support/fixed_clock.h"
 #include "support/other_user.h"

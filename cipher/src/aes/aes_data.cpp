@@ -5,7 +5,7 @@
 #include "aes/ni/aes_kernels.h"
 #include "aes/rijndael.h"
 #include "base/secure_wipe.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "base/secure_wipe.h"
 #include "des/des.h"
 #include "idea/idea.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 

@@ -60,11 +60,13 @@ void SecureStoreLibrary::load() {
     if (library_ && library_->isLoaded()) {
         return;
     }
+    // By the ABI's SONAME (lib<name>.so.<ABI>), which a runtime-only installation has,
+    // rather than the development link lib<name>.so.
     const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(baseName_);
-    auto library = std::make_unique<QLibrary>(besideProgram);
+    auto library = std::make_unique<QLibrary>(besideProgram, QRN_LIB_SOVERSION);
     if (!library->load()) {
         const QString besideError = library->errorString();
-        library = std::make_unique<QLibrary>(baseName_);
+        library = std::make_unique<QLibrary>(baseName_, QRN_LIB_SOVERSION);
         if (!library->load()) {
             throw RuntimeError(kFileNotFound,
                                QStringLiteral("Biblioteca %1 não encontrada (%2; %3)")

@@ -1,16 +1,16 @@
 // The protected-file store, bound by name at the first call: the library is looked for in
-// the program's own folder first, then on the system's library path. A library or entry
-// point that cannot be found is a RuntimeError of the calling operation that names what
-// was missing.
+// the program's own folder first, then through the system's loader, both times under the
+// name that carries the library's ABI version. A library or entry point that cannot be
+// found is a RuntimeError of the calling operation that names what was missing.
 #pragma once
-
-#include <qrnsecurity.h>
 
 #include <QByteArray>
 #include <QLibrary>
 #include <QString>
 #include <memory>
 #include <string>
+
+#include "qrnsecurity/qrnsecurity.h"
 
 namespace vantor {
 

@@ -430,6 +430,11 @@ void frmVantor::optDiretorio_Click(int index) {
     cmdPath->setEnabled(index == 1);
 }
 
+void frmVantor::abrirEmOutroDiretorio(const QString& dir) {
+    optDiretorio[1]->setChecked(true);
+    txtPath->setText(dir);
+}
+
 void frmVantor::cmdPath_Click() {
     try {
         if (!diretorio_) {

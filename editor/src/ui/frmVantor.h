@@ -75,6 +75,8 @@ public:
     ConfigRecord registroTela() const;
     // The directory that holds the program.
     static QString diretorioPrograma();
+    // Starts with "Outro:" chosen and dir in its field.
+    void abrirEmOutroDiretorio(const QString& dir);
 
     // Window state.
     int modoTela = 0;

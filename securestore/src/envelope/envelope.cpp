@@ -6,7 +6,7 @@
 
 #include "codec/decimal_field.h"
 #include "codec/hex.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "random/generator.h"
 
 namespace qrn::store {

@@ -6,8 +6,8 @@
 
 #include "codec/hex.h"
 #include "platform/secret_buffer.h"
-#include "qrncrypto.h"
-#include "qrnsecurity.h"
+#include "qrncrypto/qrncrypto.h"
+#include "qrnsecurity/qrnsecurity.h"
 
 namespace qrn::store {
 namespace {

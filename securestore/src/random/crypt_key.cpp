@@ -4,7 +4,7 @@
 
 #include "codec/hex.h"
 #include "platform/secret_buffer.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "random/generator.h"
 
 namespace qrn::store {

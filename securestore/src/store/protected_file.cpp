@@ -7,8 +7,8 @@
 #include "access/access_check.h"
 #include "codec/hex.h"
 #include "platform/secret_buffer.h"
-#include "qrncrypto.h"
-#include "qrnsecurity.h"
+#include "qrncrypto/qrncrypto.h"
+#include "qrnsecurity/qrnsecurity.h"
 #include "store/file_replacement.h"
 #include "store/read_only_file.h"
 

@@ -15,6 +15,9 @@
  * exchangeable with a peer that uses the same value. */
 #define QRN_FILLER_BYTE 0x2A /* '*' */
 
+#define QRN_AES_OK 0
+#define QRN_AES_REFUSED (-1)
+
 /* AES-128 in ECB over 16-byte blocks, in place. A length that is not a multiple
  * of 16 is covered by one last block that overlaps the one before it, so the
  * cipher text is exactly as long as the plain text. The first 16 bytes of key
@@ -34,6 +37,15 @@ QRNCRYPTO_API int32_t AES_decrypt_data(unsigned char* data, uint32_t length,
  *   8 and above: not provided.
  * The input is padded with zero bytes to a multiple of the unit, and a key text
  * shorter than a multiple of the unit is padded with QRN_FILLER_BYTE. */
+#define QRN_DES_ENCRYPT 0
+#define QRN_DES_DECRYPT 1
+#define QRN_DES3_DECRYPT 2
+#define QRN_DES3_ENCRYPT 3
+#define QRN_AES_CBC_DECRYPT 4
+#define QRN_AES_CBC_ENCRYPT 5
+#define QRN_IDEA_DECRYPT 6
+#define QRN_IDEA_ENCRYPT 7
+
 #define QRN_BUFFER_OK 0
 #define QRN_BUFFER_NO_ROOM 11       /* capacity below the padded length */
 #define QRN_BUFFER_NO_MEMORY 14     /* no memory for a working copy */
@@ -83,6 +95,8 @@ QRNCRYPTO_API int32_t DecriptografarBuffer(const unsigned char* input, int32_t i
  * see the old or the new type, and the change orders no other memory. Callers
  * whose threads want different types must keep the change and their call
  * together under a lock of their own, or keep one type for the process. */
+#define QRN_PASSWD_HEX 1
+#define QRN_PASSWD_PLAIN 2
 QRNCRYPTO_API int32_t SetPassWdType(int32_t type);
 
 /* Two characters per byte, high nibble first, no terminator written. Decoding

@@ -14,6 +14,12 @@
 #define QRNSECURITY_API __attribute__((visibility("default")))
 #endif
 
+/* Calling convention of the entry points for callers that bind by name (_VB);
+ * the platform's default unless a build for such callers sets another. */
+#ifndef QRN_CALL
+#define QRN_CALL
+#endif
+
 /* Result codes. A successful file operation returns the text length instead. */
 enum qrnsecurity_result {
     QRNSEC_OK = 0,
@@ -42,7 +48,11 @@ enum qrnsecurity_result {
 #define QRNSEC_MIN_TEXT 16
 #define QRNSEC_MAX_TEXT 4975
 
-/* Length of the access code (see access_code.h) and of a decrypt_field_VB key envelope. */
+/* Length of the access code and of a decrypt_field_VB key envelope.
+ * The access code is six digit characters: four chosen by the caller (a number
+ * n from 0 to 9999, with leading zeros), then ((n / 100) ^ (n % 100)) % 10, then
+ * (w ^ d) % 10 for today's local date, w the weekday from 1 (Sunday) to 7
+ * (Saturday) and d the day of the month. */
 #define QRNSEC_ACCESS_CODE_LENGTH 6
 #define QRNSEC_KEY_ENVELOPE_LENGTH 128
 
@@ -99,12 +109,12 @@ QRNSECURITY_API int32_t get_buff_file(const char* path, unsigned char* data, int
  * text buffer; length/capacity: its length in bytes as a signed 16-bit number;
  * code: the zero-terminated six-character access code. The 16-bit result is
  * the text length or one of the codes above. */
-QRNSECURITY_API int16_t set_buff_file_VB(const char* path, char* text, int16_t length,
-                                         const char* code);
-QRNSECURITY_API int16_t get_buff_file_VB(const char* path, char* text, int16_t capacity,
-                                         const char* code);
-typedef int16_t (*qrn_set_buff_file_VB_fn)(const char*, char*, int16_t, const char*);
-typedef int16_t (*qrn_get_buff_file_VB_fn)(const char*, char*, int16_t, const char*);
+QRNSECURITY_API int16_t QRN_CALL set_buff_file_VB(const char* path, char* text, int16_t length,
+                                                  const char* code);
+QRNSECURITY_API int16_t QRN_CALL get_buff_file_VB(const char* path, char* text, int16_t capacity,
+                                                  const char* code);
+typedef int16_t(QRN_CALL* qrn_set_buff_file_VB_fn)(const char*, char*, int16_t, const char*);
+typedef int16_t(QRN_CALL* qrn_get_buff_file_VB_fn)(const char*, char*, int16_t, const char*);
 
 /* Forwarders to AES_encrypt_data / AES_decrypt_data of qrncrypto: AES-128 ECB in
  * place, the first 16 bytes of key as the key; 0, or -1 for a length below 16. */
@@ -146,6 +156,7 @@ QRNSECURITY_API int32_t deobfusc_data(const unsigned char* env, uint32_t m, unsi
  * QRNSEC_REFUSED (null pointer, fewer than 16 cipher bytes),
  * QRNSEC_BAD_ENVELOPE or QRNSEC_OUT_OF_MEMORY. A trailing odd hexadecimal
  * character is ignored. */
-QRNSECURITY_API int32_t decrypt_field_VB(const char* field, const char* keyEnvelope, char* out);
+QRNSECURITY_API int32_t QRN_CALL decrypt_field_VB(const char* field, const char* keyEnvelope,
+                                                  char* out);
 
 #endif

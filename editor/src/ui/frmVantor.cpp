@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/ConfigReader.h"
+#include "core/CurrentDirectory.h"
 #include "core/Produto.h"
 #include "core/RuntimeError.h"
 #include "core/ValoresSugeridos.h"
@@ -289,7 +290,7 @@ void frmVantor::setPainelStatus(int posicao, const QString& texto) {
 }
 
 QString frmVantor::diretorioPrograma() {
-    return QCoreApplication::applicationDirPath();
+    return currentDirectory();
 }
 
 QColor frmVantor::corSistema(int indice) {

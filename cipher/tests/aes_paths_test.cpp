@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "aes/rijndael.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 #include "support/bytes.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "idea/idea.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 #include "sha1/sha1_digest.h"
 #include "sha256/sha256_digest.h"
 #include "support/bytes.h"

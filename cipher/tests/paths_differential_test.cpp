@@ -17,7 +17,7 @@
 #include "des/des.h"
 #include "des/des_bits.h"
 #include "idea/idea.h"
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 #include "sha1/sha1_digest.h"
 #include "sha256/sha256_digest.h"
 #include "support/bytes.h"

@@ -30,10 +30,14 @@ inline int date_check_digit(const std::tm& localDate) {
     return ((localDate.tm_wday + 1) ^ localDate.tm_mday) % 10;
 }
 
-/* Local date of a calendar time, through the thread-safe conversion. */
+/* Local date of a calendar time, through the platform's thread-safe conversion. */
 inline std::tm local_date(std::time_t when) {
     std::tm date{};
+#if defined(_WIN32)
+    localtime_s(&date, &when);
+#else
     localtime_r(&when, &date);
+#endif
     return date;
 }
 

@@ -4,10 +4,22 @@
 
 #include <stdint.h>
 
-#ifdef __cplusplus
-#define QRNCRYPTO_API extern "C" __attribute__((visibility("default")))
+/* The Windows DLL exports through the declarations it is built with; callers
+ * link through its import library and need no decoration of their own. */
+#if defined(_WIN32)
+#if defined(QRNCRYPTO_BUILD)
+#define QRNCRYPTO_EXPORT __declspec(dllexport)
 #else
-#define QRNCRYPTO_API __attribute__((visibility("default")))
+#define QRNCRYPTO_EXPORT
+#endif
+#else
+#define QRNCRYPTO_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+#define QRNCRYPTO_API extern "C" QRNCRYPTO_EXPORT
+#else
+#define QRNCRYPTO_API QRNCRYPTO_EXPORT
 #endif
 
 /* The byte that pads short key texts and fills the initial AES chain block.

@@ -8,10 +8,35 @@
 
 #include <stdint.h>
 
-#ifdef __cplusplus
-#define QRNSECURITY_API extern "C" __attribute__((visibility("default")))
+/* The Windows DLL exports through the declarations it is built with; callers
+ * link through its import library and need no decoration of their own. */
+#if defined(_WIN32)
+#if defined(QRNSECURITY_BUILD)
+#define QRNSECURITY_EXPORT __declspec(dllexport)
 #else
-#define QRNSECURITY_API __attribute__((visibility("default")))
+#define QRNSECURITY_EXPORT
+#endif
+#else
+#define QRNSECURITY_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+#define QRNSECURITY_API extern "C" QRNSECURITY_EXPORT
+#else
+#define QRNSECURITY_API QRNSECURITY_EXPORT
+#endif
+
+/* Calling convention of the entry points for callers that bind by name (_VB):
+ * on Windows the standard one (__stdcall: the called function removes its
+ * arguments, which 32-bit callers of such names require; 64-bit Windows has
+ * one convention only); elsewhere the platform's default. Every other entry
+ * point keeps the C convention. */
+#ifndef QRN_CALL
+#if defined(_WIN32)
+#define QRN_CALL __stdcall
+#else
+#define QRN_CALL
+#endif
 #endif
 
 /* Calling convention of the entry points for callers that bind by name (_VB);

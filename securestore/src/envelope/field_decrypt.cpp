@@ -19,7 +19,8 @@ constexpr std::uint32_t kKeyTextLength = 32;
 }  // namespace
 }  // namespace qrn::store
 
-QRNSECURITY_API int32_t decrypt_field_VB(const char* field, const char* keyEnvelope, char* out) {
+QRNSECURITY_API int32_t QRN_CALL decrypt_field_VB(const char* field, const char* keyEnvelope,
+                                                  char* out) {
     using namespace qrn::store;
     if (field == nullptr || keyEnvelope == nullptr || out == nullptr) return QRNSEC_REFUSED;
     const std::size_t length = std::strlen(field);

@@ -3,16 +3,18 @@
 #ifndef QRN_STORE_SECRET_BUFFER_H
 #define QRN_STORE_SECRET_BUFFER_H
 
-#include <string.h>
-
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace qrn::store {
 
+// Called through a volatile pointer, the store cannot be proven dead, on any
+// compiler or platform, without a library function that only some systems have.
 inline void wipe(void* data, std::size_t size) {
-    if (size != 0) explicit_bzero(data, size);
+    static void* (*const volatile zeroFill)(void*, int, std::size_t) = std::memset;
+    if (size != 0) zeroFill(data, 0, size);
 }
 
 class SecretBuffer {

@@ -164,14 +164,14 @@ QRNSECURITY_API int32_t get_buff_file(const char* path, unsigned char* data, int
     }
 }
 
-QRNSECURITY_API int16_t set_buff_file_VB(const char* path, char* text, int16_t length,
-                                         const char* code) {
+QRNSECURITY_API int16_t QRN_CALL set_buff_file_VB(const char* path, char* text, int16_t length,
+                                                  const char* code) {
     return static_cast<int16_t>(
         set_buff_file(path, reinterpret_cast<unsigned char*>(text), length, code));
 }
 
-QRNSECURITY_API int16_t get_buff_file_VB(const char* path, char* text, int16_t capacity,
-                                         const char* code) {
+QRNSECURITY_API int16_t QRN_CALL get_buff_file_VB(const char* path, char* text, int16_t capacity,
+                                                  const char* code) {
     return static_cast<int16_t>(
         get_buff_file(path, reinterpret_cast<unsigned char*>(text), capacity, code));
 }

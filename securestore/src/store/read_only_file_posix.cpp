@@ -1,10 +1,10 @@
-#include "store/read_only_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "store/read_only_file.h"
 
 namespace qrn::store {
 

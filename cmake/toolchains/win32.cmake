@@ -1,0 +1,4 @@
+# 32-bit Windows (i686-w64-mingw32): the DLLs that by-name callers load.
+set(QRN_MINGW_TRIPLE i686-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -84,10 +84,6 @@ protected:
     const std::string code_ = qrn::build_access_code(4321, qrn::local_date(std::time(nullptr)));
 };
 
-std::uint32_t arg(const void* pointer) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 // One field for decrypt_field_VB: its hexadecimal cipher text and the envelope
 // that carries its key text.
 struct Field {
@@ -148,6 +144,10 @@ TEST_F(BindByName, WriteAndReadThroughStandardCallPointers) {
 }
 
 #if defined(__i386__)
+std::uint32_t arg(const void* pointer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
 TEST_F(BindByName, VbEntryPointsRemoveTheirOwnArguments) {
     std::string text(40, 't'), out(40, '\0');
     const Field field;

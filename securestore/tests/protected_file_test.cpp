@@ -17,6 +17,7 @@
 #include "qrnsecurity/qrnsecurity.h"
 #include "random/generator.h"
 #include "random/seed_table.h"
+#include "support/file_privileges.h"
 #include "support/fixed_clock.h"
 #include "support/reference_format.h"
 #include "support/scratch_dir.h"

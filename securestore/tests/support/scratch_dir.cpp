@@ -1,24 +1,38 @@
 #include "support/scratch_dir.h"
 
-#include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <stdlib.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <thread>
+#include <random>
+#include <stdexcept>
+
+#if !defined(_WIN32)
+#include <stdlib.h>
+#endif
 
 namespace qrn::test {
+namespace {
+
+// A new folder that only this user may enter, with a name no one else got.
+std::string make_private_directory(const std::filesystem::path& parent) {
+#if defined(_WIN32)
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto path = parent / ("qrnsecurity-test-" + std::to_string(seed()));
+        if (std::filesystem::create_directory(path)) return path.string();
+    }
+    throw std::runtime_error("no new scratch folder");
+#else
+    std::string pattern = (parent / "qrnsecurity-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+#endif
+}
+
+}  // namespace
 
 ScratchDir::ScratchDir() : ScratchDir(std::filesystem::temp_directory_path().string()) {}
 
-ScratchDir::ScratchDir(const std::string& parent) {
-    std::string pattern = (std::filesystem::path(parent) / "qrnsecurity-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
+ScratchDir::ScratchDir(const std::string& parent) : path_(make_private_directory(parent)) {}
 
 ScratchDir::~ScratchDir() {
     std::error_code ignored;
@@ -33,21 +47,6 @@ std::vector<std::string> ScratchDir::entries() const {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Capabilities are per thread on Linux: dropping them from the effective set
-// of a fresh thread leaves the rest of the test process untouched.
-void run_without_file_privileges(const std::function<void()>& body) {
-    std::thread worker([&body] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-        ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
-        data[0].effective &=
-            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
-        body();
-    });
-    worker.join();
 }
 
 }  // namespace qrn::test

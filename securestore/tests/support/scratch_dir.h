@@ -2,7 +2,6 @@
 #ifndef QRN_TEST_SCRATCH_DIR_H
 #define QRN_TEST_SCRATCH_DIR_H
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,6 @@ public:
 private:
     std::string path_;
 };
-
-// Runs body on a thread that has given up the privilege to ignore file
-// permissions, so a root test run meets the same refusals as a user.
-void run_without_file_privileges(const std::function<void()>& body);
 
 }  // namespace qrn::test
 

@@ -89,13 +89,9 @@ std::wstring final_path(const std::wstring& path) {
 // regular file that the caller could open for writing. A file with the
 // read-only attribute is refused, as Windows programs expect, and so are
 // folders and devices.
-bool may_replace(const std::wstring& target, bool& exists) {
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        exists = false;
-        return GetLastError() == ERROR_FILE_NOT_FOUND;
-    }
-    exists = true;
+bool may_replace(const std::wstring& target, DWORD& attributes) {
+    attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
     if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         return false;
     const Handle probe(CreateFileW(target.c_str(), GENERIC_WRITE,
@@ -132,12 +128,39 @@ bool seek_to(HANDLE file, std::size_t offset) {
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
 }
 
+// The new size is reserved first, so a full disk refuses before any byte changes.
+bool rewrite_in_place(Handle& file, const unsigned char* content, std::size_t size) {
+    const bool written = seek_to(file.get(), size) && SetEndOfFile(file.get()) &&
+                         seek_to(file.get(), 0) && write_all(file.get(), content, size) &&
+                         FlushFileBuffers(file.get());
+    return file.close() && written;
+}
+
+// The attributes a user gives a file, which the new content keeps. ReplaceFileW
+// keeps them on Windows itself, but not every implementation of it does.
+bool carry_attributes(const std::wstring& temporary, DWORD targetAttributes) {
+    const DWORD kept =
+        targetAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    return kept == 0 || SetFileAttributesW(temporary.c_str(), kept) != 0;
+}
+
+// Puts the complete, closed temporary file in the target's place.
+bool install(const std::wstring& temporary, const std::wstring& target, DWORD targetAttributes) {
+    if (targetAttributes == INVALID_FILE_ATTRIBUTES)
+        return MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return carry_attributes(temporary, targetAttributes) &&
+           ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                        nullptr, nullptr) != 0;
+}
+
 }  // namespace
 
 struct FileReplacement::State {
     std::wstring target;
     std::wstring temporary;  // empty when the target is rewritten in place
-    bool targetExists = false;
+    DWORD targetAttributes = INVALID_FILE_ATTRIBUTES;  // that value: no target yet
     Handle file;
 };
 
@@ -146,14 +169,14 @@ FileReplacement::FileReplacement(const char* path, Staging) {
     if (!wide) return;
     auto state = std::make_unique<State>();
     state->target = final_path(*wide);
-    if (!may_replace(state->target, state->targetExists)) return;
+    if (!may_replace(state->target, state->targetAttributes)) return;
 
     state->temporary = temporary_for(state->target);
     state->file = open_temporary(state->temporary);
     if (!state->file.valid()) {
         // A folder that refuses new files: the existing target is rewritten in place.
         state->temporary.clear();
-        if (!state->targetExists) return;
+        if (state->targetAttributes == INVALID_FILE_ATTRIBUTES) return;
         state->file = Handle(CreateFileW(state->target.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!state->file.valid()) return;
@@ -174,21 +197,10 @@ bool FileReplacement::opened() const {
 bool FileReplacement::commit(const unsigned char* content, std::size_t size) {
     if (!opened()) return false;
     State& s = *state_;
-    if (s.temporary.empty()) {
-        // The new size is reserved first, so a full disk refuses before any byte changes.
-        const bool written = seek_to(s.file.get(), size) && SetEndOfFile(s.file.get()) &&
-                             seek_to(s.file.get(), 0) && write_all(s.file.get(), content, size) &&
-                             FlushFileBuffers(s.file.get());
-        return s.file.close() && written;
-    }
+    if (s.temporary.empty()) return rewrite_in_place(s.file, content, size);
     const bool written = write_all(s.file.get(), content, size) && FlushFileBuffers(s.file.get());
     if (!s.file.close() || !written) return false;
-    const bool replaced =
-        s.targetExists ? ReplaceFileW(s.target.c_str(), s.temporary.c_str(), nullptr,
-                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                       : MoveFileExW(s.temporary.c_str(), s.target.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!replaced) return false;
+    if (!install(s.temporary, s.target, s.targetAttributes)) return false;
     s.temporary.clear();
     return true;
 }

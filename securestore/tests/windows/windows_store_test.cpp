@@ -77,6 +77,16 @@ TEST_F(WindowsStore, RewriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries(), std::vector<fs::path>{dir_ / "config.dat"});
 }
 
+TEST_F(WindowsStore, RewriteKeepsTheFilesAttributes) {
+    const fs::path path = dir_ / "hidden.dat";
+    ASSERT_EQ(write(path.string(), text_of(40)), 40);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_EQ(write(path.string(), text_of(60)), 60);
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN,
+              DWORD{FILE_ATTRIBUTE_HIDDEN});
+    EXPECT_EQ(read_back(path.string()), text_of(60));
+}
+
 TEST_F(WindowsStore, ReadOnlyFileIsRefusedAndLeftAsItWas) {
     const fs::path path = dir_ / "locked.dat";
     ASSERT_EQ(write(path.string(), text_of(40)), 40);

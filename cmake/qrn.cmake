@@ -8,6 +8,19 @@ function(qrn_test_paths target scope)
     QRN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
+# qrn_keep_platform_sources(<list var>)
+# Platform pieces sit beside each other as <piece>_posix.cpp and <piece>_windows.cpp;
+# keeps the ones of the platform being built for.
+function(qrn_keep_platform_sources var)
+  set(sources ${${var}})
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+  endif()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # qrn_drop_host_only_sources(<support list var> <test list var>)
 # Removes the test sources that need the build machine itself, directly or
 # through a support header whose source does: an oracle library (OpenSSL,

@@ -9,13 +9,9 @@
 // the same either way; the Linux library has no thread notification at all.
 #include <windows.h>
 
-#include "qrncrypto.h"
-
-namespace {
-constexpr int32_t kHexKeys = 1;
-}
+#include "qrncrypto/qrncrypto.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) SetPassWdType(kHexKeys);
+    if (reason == DLL_PROCESS_ATTACH) SetPassWdType(QRN_PASSWD_HEX);
     return TRUE;
 }

@@ -7,13 +7,11 @@
 #include <cstring>
 #include <thread>
 
-#include "qrncrypto.h"
+#include "qrncrypto/qrncrypto.h"
 
 namespace {
 
 constexpr char kHexKey[] = "0123456789ABCDEF";
-constexpr std::uint16_t kDesEncrypt = 0;
-constexpr std::int32_t kHexKeys = 1, kPlainKeys = 2;
 
 // Runs a DES encryption with kHexKey and tells whether the key buffer was
 // hex-decoded in place, which only password type 1 does.
@@ -22,7 +20,7 @@ bool keyWasDecoded() {
     std::memcpy(key, kHexKey, sizeof key);
     const unsigned char input[8] = {};
     unsigned char output[8] = {};
-    const std::uint16_t inputLength = 8, capacity = 8, type = kDesEncrypt;
+    const std::uint16_t inputLength = 8, capacity = 8, type = QRN_DES_ENCRYPT;
     std::uint16_t outputLength = 0;
     std::int16_t status = -99;
     des_encrypt_bit_field(input, &inputLength, output, &capacity, &outputLength, key, &type,
@@ -39,10 +37,10 @@ TEST(LibraryAttach, PasswordTypeStartsAtHexadecimalKeys) {
 }
 
 TEST(LibraryAttach, StartingThreadsKeepsTheCallersPasswordType) {
-    ASSERT_EQ(SetPassWdType(kPlainKeys), 1);
+    ASSERT_EQ(SetPassWdType(QRN_PASSWD_PLAIN), 1);
     std::thread([] {}).join();
     EXPECT_FALSE(keyWasDecoded()) << "a new thread switched plain keys back to hexadecimal";
-    ASSERT_EQ(SetPassWdType(kHexKeys), 1);
+    ASSERT_EQ(SetPassWdType(QRN_PASSWD_HEX), 1);
     std::thread([] {}).join();
     EXPECT_TRUE(keyWasDecoded());
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "access_code.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 
 namespace {
 

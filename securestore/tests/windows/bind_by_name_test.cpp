@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "access_code.h"
-#include "qrnsecurity.h"
+#include "qrnsecurity/qrnsecurity.h"
 
 #if defined(__i386__)
 // Calls fn with count 32-bit arguments pushed right to left, as a __stdcall

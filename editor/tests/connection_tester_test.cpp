@@ -25,11 +25,13 @@ TEST(ConnectionTester, DriverStringCarriesTheScreenValuesQuotedByOdbcRules) {
     };
     const Case cases[] = {
         {"SQL Server, plain host", values(0, true, "srv", "pkkz", "wzrk"),
-         "DRIVER=SQLOLEDB;Server=srv;Database=DBQRN_PLM;UID=pkkz;PWD=wzrk;"},
+         "DRIVER=SQLOLEDB;Server=srv;Database=DBQRN_PLM;TDS_Version=7.4;UID=pkkz;PWD=wzrk;"},
         {"SQL Server, host and port", values(2, true, "10.1.2.3, 1433", "pkkz", "wzrk"),
-         "DRIVER=SQLOLEDB;Server=10.1.2.3;Port=1433;Database=DBQRN_PLM;UID=pkkz;PWD=wzrk;"},
+         "DRIVER=SQLOLEDB;Server=10.1.2.3;Port=1433;Database=DBQRN_PLM;TDS_Version=7.4;UID=pkkz;"
+         "PWD=wzrk;"},
         {"SQL Server, named instance", values(1, true, "srv\\SQLEXPRESS", "pkkz", "wzrk"),
-         "DRIVER=SQLOLEDB;Server=srv\\SQLEXPRESS;Database=DBQRN_PLM;UID=pkkz;PWD=wzrk;"},
+         "DRIVER=SQLOLEDB;Server=srv\\SQLEXPRESS;Database=DBQRN_PLM;TDS_Version=7.4;UID=pkkz;PWD="
+         "wzrk;"},
         {"Oracle for GuiPLM has no database", values(1, false, "ORCL", "pkkz", "wzrk"),
          "DRIVER=OraOLEDB.Oracle;DBQ=ORCL;Server=ORCL;UID=pkkz;PWD=wzrk;"},
         {"Oracle for PLM", values(0, false, "ORCL", "pkkz", "wzrk"),
@@ -37,9 +39,10 @@ TEST(ConnectionTester, DriverStringCarriesTheScreenValuesQuotedByOdbcRules) {
         {"Oracle for TVD", values(2, false, "ORCL", "pkkz", "wzrk"),
          "DRIVER=MSDAORA;DBQ=ORCL;Server=ORCL;UID=pkkz;PWD=wzrk;"},
         {"a password cannot add a keyword", values(0, true, "srv", "pkkz", "x;Server=evil;PWD={y}"),
-         "DRIVER=SQLOLEDB;Server=srv;Database=DBQRN_PLM;UID=pkkz;PWD={x;Server=evil;PWD={y}}};"},
+         "DRIVER=SQLOLEDB;Server=srv;Database=DBQRN_PLM;TDS_Version=7.4;UID=pkkz;PWD={x;Server="
+         "evil;PWD={y}}};"},
         {"blanks around a user id are kept", values(0, true, "srv", " pkkz ", "wzrk"),
-         "DRIVER=SQLOLEDB;Server=srv;Database=DBQRN_PLM;UID={ pkkz };PWD=wzrk;"},
+         "DRIVER=SQLOLEDB;Server=srv;Database=DBQRN_PLM;TDS_Version=7.4;UID={ pkkz };PWD=wzrk;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "core/ConfigWriter.h"
@@ -106,11 +108,19 @@ private:
     SQLHANDLE handle_ = SQL_NULL_HANDLE;
 };
 
+SQLPOINTER seconds(std::chrono::seconds value) {
+    return reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(value.count()));
+}
+
 // Disconnects on every way out once the connection is open.
 class OpenConnection {
 public:
-    OpenConnection(const Handle& connection, const QString& connectionString)
+    OpenConnection(const Handle& connection, const QString& connectionString,
+                   const TestOptions& options)
         : connection_(connection) {
+        // A driver that cannot honour the time-out still connects; the deadline covers it.
+        SQLSetConnectAttrW(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT, seconds(options.loginTimeout),
+                           0);
         connection_.check(SQLDriverConnectW(connection_.get(), nullptr,
                                             const_cast<SQLWCHAR*>(wide(connectionString)), SQL_NTS,
                                             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
@@ -184,6 +194,9 @@ QString ConnectionTester::driverConnectionString(const ConnectionValues& values)
     if (values.sqlServer) {
         text += serverKeywords(values.server);
         text += keyword(QStringLiteral("Database"), values.database);
+        // FreeTDS left to detect the protocol falls back to an old one after its time-out and
+        // then hangs; 7.4 still talks to older servers.
+        text += keyword(QStringLiteral("TDS_Version"), QStringLiteral("7.4"));
     } else {
         // Oracle's driver takes the service as DBQ; drivers that stand in for it take Server.
         text += keyword(QStringLiteral("DBQ"), values.server);
@@ -194,14 +207,16 @@ QString ConnectionTester::driverConnectionString(const ConnectionValues& values)
     return text;
 }
 
-QString ConnectionTester::currentDateTime(const ConnectionValues& values) {
+QString ConnectionTester::currentDateTime(const ConnectionValues& values,
+                                          const TestOptions& options) {
     const Handle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
     environment.check(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION,
                                     reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
     const Handle connection(SQL_HANDLE_DBC, environment.get());
-    const OpenConnection open(connection, driverConnectionString(values));
+    const OpenConnection open(connection, driverConnectionString(values), options);
 
     const Handle statement(SQL_HANDLE_STMT, connection.get());
+    SQLSetStmtAttrW(statement.get(), SQL_ATTR_QUERY_TIMEOUT, seconds(options.queryTimeout), 0);
     statement.check(SQLExecDirectW(
         statement.get(), const_cast<SQLWCHAR*>(wide(queryText(values.sqlServer))), SQL_NTS));
     const SQLUSMALLINT column = columnNamed(statement, QStringLiteral("data_hora"));
@@ -211,6 +226,38 @@ QString ConnectionTester::currentDateTime(const ConnectionValues& values) {
     }
     statement.check(fetched);
     return textOf(statement, column);
+}
+
+std::future<TestAnswer> ConnectionTester::start(const ConnectionValues& values,
+                                                const TestOptions& options) {
+    std::promise<TestAnswer> promise;
+    std::future<TestAnswer> answer = promise.get_future();
+    std::thread([values, options, promise = std::move(promise)]() mutable {
+        TestAnswer result;
+        try {
+            result.serverDateTime = currentDateTime(values, options);
+            result.connected = true;
+        } catch (...) {
+            const RuntimeError error = currentError();
+            result.errorNumber = error.number();
+            result.errorDescription = error.description();
+        }
+        promise.set_value(std::move(result));
+    }).detach();
+    return answer;
+}
+
+std::chrono::steady_clock::time_point ConnectionTester::deadline(const TestOptions& options) {
+    return std::chrono::steady_clock::now() + options.loginTimeout + kDeadlineMargin;
+}
+
+TestAnswer ConnectionTester::deadlinePassed(const TestOptions& options) {
+    TestAnswer answer;
+    answer.errorNumber = kDeadlinePassed;
+    answer.errorDescription =
+        QStringLiteral("Tempo esgotado: o banco de dados não respondeu em %1 segundos")
+            .arg((options.loginTimeout + kDeadlineMargin).count());
+    return answer;
 }
 
 }  // namespace vantor

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <future>
 
 namespace vantor {
 
@@ -20,8 +22,29 @@ struct ConnectionValues {
     QString password;
 };
 
+// How long one attempt may take. The driver gives up logging in after loginTimeout and a query
+// after queryTimeout; drivers that ignore either are cut off by the deadline instead.
+struct TestOptions {
+    std::chrono::seconds loginTimeout{15};
+    std::chrono::seconds queryTimeout{30};
+};
+
+// What one attempt answered: the server's date and time, or the failure's number and text.
+struct TestAnswer {
+    bool connected = false;
+    QString serverDateTime;
+    int errorNumber = 0;
+    QString errorDescription;
+};
+
 class ConnectionTester {
 public:
+    // The number of the failure reported when the deadline passes without an answer (ADO's
+    // number for an expired time-out); its description names the seconds waited.
+    static constexpr int kDeadlinePassed = -2147217871;
+    // What the deadline adds to the login time-out before the attempt is given up.
+    static constexpr std::chrono::seconds kDeadlineMargin{5};
+
     // Raised when the query answers without the "data_hora" column or without a row.
     static constexpr int kFieldNotFound = 3265;
     static constexpr int kNoRow = 3021;
@@ -34,7 +57,19 @@ public:
 
     // Connects, runs the query and returns the first row's "data_hora" as text. A failure is
     // a RuntimeError carrying the first diagnostic record's native error and message.
-    static QString currentDateTime(const ConnectionValues& values);
+    static QString currentDateTime(const ConnectionValues& values, const TestOptions& options);
+
+    // Starts one attempt on a thread of its own and returns at once. The thread owns copies of
+    // everything it uses and only ever fills the returned future, so a caller may stop waiting
+    // and the attempt finishes or hangs on its own without touching the caller again.
+    static std::future<TestAnswer> start(const ConnectionValues& values,
+                                         const TestOptions& options);
+
+    // The latest moment to wait for an attempt started now.
+    static std::chrono::steady_clock::time_point deadline(const TestOptions& options);
+
+    // The answer given when the deadline passed first.
+    static TestAnswer deadlinePassed(const TestOptions& options);
 };
 
 }  // namespace vantor

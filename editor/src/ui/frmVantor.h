@@ -13,6 +13,7 @@
 
 #include "core/AccessCodeBuilder.h"
 #include "core/ConfigRecord.h"
+#include "core/ConnectionTester.h"
 #include "core/FileSystemObject.h"
 #include "core/MessageBox.h"
 #include "core/SecureStoreLibrary.h"
@@ -60,6 +61,8 @@ public:
     bool fnValidaCampos(int sProduto);
     void sbGeraArquivo(const QString& sUser, const QString& strPass);
     void sbTestaConexao(const QString& sUser, const QString& strPass);
+    // The time-outs of the connection test (tests shorten them).
+    void setTestOptions(const TestOptions& options);
 
     // Event procedures.
     void Form_Load();
@@ -126,6 +129,7 @@ public:
     static QColor corSistema(int indice);
 
 private:
+    TestAnswer awaitTest(const ConnectionValues& values);
     void criarControles();
     void ligarEventos();
     void definirOrdemTabulacao();
@@ -143,6 +147,7 @@ private:
     std::shared_ptr<MessageBox> mensagens_;
     FabricaFileSystem fabricaFileSystem_;
     std::unique_ptr<frmDiretorio> diretorio_;
+    TestOptions testOptions_;
 };
 
 }  // namespace vantor

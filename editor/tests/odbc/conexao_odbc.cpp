@@ -8,14 +8,19 @@
 // The server's address and login come from the file named by VANTOR_PG_STATE.
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <memory>
 
+#include "core/ConnectionTester.h"
 #include "support/JanelaDeTeste.h"
 #include "ui/frmVantor.h"
 
@@ -197,21 +202,108 @@ private:
     QTemporaryDir pasta_;
 };
 
+// What the window showed while an attempt was running.
+struct Espera {
+    bool vista = false;
+    QString status;
+    bool botaoLigado = true;
+    bool cursorOcupado = false;
+};
+
 class FreeTdsTest : public QObject {
     Q_OBJECT
 
+    // Fills a SQL Server connection to server and presses the test button; the window's state
+    // is looked at once while the attempt runs, and the time until the answer is measured.
+    static test::ScriptedMessageBox::Call testarSqlServer(Janela& j, const QString& servidor,
+                                                          Espera& espera, qint64& ms) {
+        j.preencher(true, servidor, QStringLiteral("DBQRN_PLM"), QStringLiteral("sa"),
+                    QStringLiteral("x"));
+        QTimer::singleShot(300, &j.w, [&j, &espera] {
+            espera.vista = true;
+            espera.status = j.w.painelStatus(1);
+            for (QPushButton* botao : j.w.cmdOperacao) {
+                espera.botaoLigado = espera.botaoLigado && botao->isEnabled();
+            }
+            const QCursor* cursor = QApplication::overrideCursor();
+            espera.cursorOcupado = cursor && cursor->shape() == Qt::WaitCursor;
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        const auto mensagem = j.testar();
+        ms = relogio.elapsed();
+        return mensagem;
+    }
+
 private slots:
+    // Nothing listens: the driver's refusal comes at once, with the real 15 s time-out.
     void semServidor() {
         Janela j;
         j.abrir(0, pasta_.path());
-        j.preencher(true, QStringLiteral("127.0.0.1,1"), QStringLiteral("DBQRN_PLM"),
-                    QStringLiteral("sa"), QStringLiteral("x"));
-        const auto mensagem = j.testar();
+        Espera espera;
+        qint64 ms = 0;
+        const auto mensagem = testarSqlServer(j, QStringLiteral("127.0.0.1,1"), espera, ms);
         const Falha falha = lerFalha(mensagem.text);
         QVERIFY2(falha.forma, qPrintable(mensagem.text));
         QVERIFY2(falha.descricao.contains(QStringLiteral("[FreeTDS]")),
                  qPrintable(falha.descricao));
         QCOMPARE(mensagem.caption, MessageBox::kCaptionError);
+        QVERIFY2(ms < (15 + 5) * 1000, qPrintable(QString::number(ms)));
+    }
+
+    // A server that takes the connection and never answers: the driver gives up at the login
+    // time-out, and meanwhile the window keeps running its events, busy and with its buttons
+    // off; afterwards everything is as before.
+    void servidorMudo() {
+        QTcpServer mudo;
+        QVERIFY(mudo.listen(QHostAddress::LocalHost));
+        Janela j;
+        j.abrir(0, pasta_.path());
+        j.w.setTestOptions(TestOptions{std::chrono::seconds(3), std::chrono::seconds(30)});
+        const QString statusAntes = j.w.painelStatus(1);
+        Espera espera;
+        qint64 ms = 0;
+        const auto mensagem =
+            testarSqlServer(j, QStringLiteral("127.0.0.1,%1").arg(mudo.serverPort()), espera, ms);
+        const Falha falha = lerFalha(mensagem.text);
+        QVERIFY2(falha.forma, qPrintable(mensagem.text));
+        QVERIFY2(ms >= 2500 && ms < (3 + 5 + 2) * 1000, qPrintable(QString::number(ms)));
+        QVERIFY(espera.vista);
+        QCOMPARE(espera.status, QStringLiteral("Testando conexão..."));
+        QVERIFY(!espera.botaoLigado);
+        QVERIFY(espera.cursorOcupado);
+        QCOMPARE(j.w.painelStatus(1), statusAntes);
+        QVERIFY(j.w.cmdOperacao[4]->isEnabled() && j.w.cmdOperacao[1]->isEnabled());
+        QVERIFY(!j.w.cmdOperacao[0]->isEnabled());
+        QCOMPARE(j.w.modoTela, 3);
+    }
+
+    // A driver told to wait forever is given up at the deadline (time-out plus margin); when
+    // the abandoned attempt ends later, it leaves the window alone.
+    void prazoVenceAntesDoDriver() {
+        auto mudo = std::make_unique<QTcpServer>();
+        QVERIFY(mudo->listen(QHostAddress::LocalHost));
+        Janela j;
+        j.abrir(0, pasta_.path());
+        j.w.setTestOptions(TestOptions{std::chrono::seconds(0), std::chrono::seconds(30)});
+        Espera espera;
+        qint64 ms = 0;
+        const auto mensagem =
+            testarSqlServer(j, QStringLiteral("127.0.0.1,%1").arg(mudo->serverPort()), espera, ms);
+        const Falha falha = lerFalha(mensagem.text);
+        QVERIFY2(falha.forma, qPrintable(mensagem.text));
+        QCOMPARE(falha.numero, ConnectionTester::kDeadlinePassed);
+        const qint64 prazo = ConnectionTester::kDeadlineMargin.count() * 1000;
+        QVERIFY2(ms >= prazo - 500 && ms < prazo + 2000, qPrintable(QString::number(ms)));
+
+        // The server goes away: the driver gives up now, on its own thread.
+        const size_t mensagens = j.caixa->calls.size();
+        const QString status = j.w.painelStatus(1);
+        mudo.reset();
+        QTest::qWait(1000);
+        QCOMPARE(j.caixa->calls.size(), mensagens);
+        QCOMPARE(j.w.painelStatus(1), status);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
 private:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sha1/sha1_digest.h"
-#include "support/digest_checks.h"
+#include "support/digest_oracle_checks.h"
 #include "support/engine_paths.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sha256/sha256_digest.h"
-#include "support/digest_checks.h"
+#include "support/digest_oracle_checks.h"
 #include "support/engine_paths.h"
 
 namespace {

@@ -2,8 +2,6 @@
 #ifndef QRN_TEST_DIGEST_CHECKS_H
 #define QRN_TEST_DIGEST_CHECKS_H
 
-#include <openssl/evp.h>
-
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -37,11 +35,6 @@ DigestOfPieces feedingEachPiece(Bytes (*finish)(Digest&)) {
 // <digest>: the message, "-" when empty, fed <repeat> times.
 void expectPublishedDigests(const std::string& file, std::size_t minimum,
                             const DigestOfPieces& digestOf);
-
-// Random messages of lengths around the padding and block boundaries, fed
-// whole and in random pieces, against OpenSSL's `digest`.
-void expectSameDigestsAsOpenssl(const EVP_MD* digest, std::uint32_t seed,
-                                const DigestOfPieces& digestOf);
 
 }  // namespace qrn::test
 

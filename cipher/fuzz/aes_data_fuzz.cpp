@@ -1,13 +1,15 @@
 // Fuzzes the AES data entry points: the first 16 bytes are the key, held in a
 // block of exactly 16 bytes; the rest is the data, held in a block of exactly its
-// length. Encryption then decryption must restore the data; a length below 16 is
-// refused with the buffer untouched.
+// length. Encryption then decryption must restore the data, and the table engine
+// must give the same cipher text as the instruction-set engine; a length below
+// 16 is refused with the buffer untouched.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "base/cpu_features.h"
 #include "fuzz_invariant.h"
 #include "qrncrypto/qrncrypto.h"
 
@@ -43,6 +45,17 @@ void check_first_block(const unsigned char* cipherText, const std::uint8_t* orig
             "the first block is enciphered by itself");
 }
 
+void check_table_engine(const unsigned char* cipherText, const std::uint8_t* original,
+                        std::uint32_t length, const unsigned char* key) {
+    auto buffer = exact_copy(original, length);
+    qrn::cpu::setPortableOnly(true);
+    const int32_t result = AES_encrypt_data(buffer.get(), length, key);
+    qrn::cpu::setPortableOnly(false);
+    require(result == 0, "data encrypts on the table engine");
+    require(std::memcmp(buffer.get(), cipherText, length) == 0,
+            "the table engine gives the same cipher text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto buffer = exact_copy(original, length);
     require(AES_encrypt_data(buffer.get(), length, key.get()) == 0, "data encrypts");
     check_first_block(buffer.get(), original, length, key.get());
+    check_table_engine(buffer.get(), original, length, key.get());
     require(AES_decrypt_data(buffer.get(), length, key.get()) == 0, "data decrypts");
     require(std::memcmp(buffer.get(), original, length) == 0, "round trip restores the data");
     return 0;

@@ -8,13 +8,13 @@ namespace {
 
 #if defined(QRN_X86_PATHS)
 
+constexpr Kernels kAesNi = {ni::expandKey,  ni::encryptEcb, ni::decryptEcb, ni::encryptCbc,
+                            ni::decryptCbc, ni::encryptCfb, ni::decryptCfb};
+
 // CBC and CFB encryption chain every block to the one before, so they gain
 // nothing from wide registers and stay on the AES-NI loops.
-constexpr Kernels kAesNi = {"AES-NI",       ni::expandKey,  ni::encryptEcb, ni::decryptEcb,
-                            ni::encryptCbc, ni::decryptCbc, ni::encryptCfb, ni::decryptCfb};
-
-constexpr Kernels kVaes = {"VAES",         ni::expandKey,    vaes::encryptEcb, vaes::decryptEcb,
-                           ni::encryptCbc, vaes::decryptCbc, ni::encryptCfb,   vaes::decryptCfb};
+constexpr Kernels kVaes = {ni::expandKey,    vaes::encryptEcb, vaes::decryptEcb, ni::encryptCbc,
+                           vaes::decryptCbc, ni::encryptCfb,   vaes::decryptCfb};
 
 #endif
 

@@ -30,7 +30,6 @@ using RunChain = void (*)(const Schedule& schedule, std::uint8_t* chain, const s
                           std::uint8_t* out, std::size_t blocks);
 
 struct Kernels {
-    const char* name;
     ExpandKey expandKey;
     RunBlocks encryptEcb;
     RunBlocks decryptEcb;

@@ -75,6 +75,23 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     fail "Vantor --version"
 echo "installed Vantor: $version"
 
+# vantor-cli from a root holding only the runtime packages: it binds the store by its
+# SONAME through the system loader (pointed at the root), without the development link.
+if [[ -x $root/usr/bin/vantor-cli ]]; then
+    runtime_root=$work/runtime
+    for deb in "${debs[@]}"; do
+        [[ $(dpkg-deb -f "$deb" Package) == *-dev ]] || dpkg-deb -x "$deb" "$runtime_root"
+    done
+    cli=$runtime_root/usr/bin/vantor-cli
+    mkdir -p "$work/cli"
+    export LD_LIBRARY_PATH=$runtime_root/usr/lib/$(gcc -print-multiarch)
+    echo secret | "$cli" set --product PLM --dir "$work/cli" --password-stdin \
+        "Data Source=db01" "Initial Catalog=plm" "User Id=sa" || fail "vantor-cli set"
+    "$cli" show --product PLM --dir "$work/cli" | grep -qx "Data Source=db01" ||
+        fail "vantor-cli show after set"
+    unset LD_LIBRARY_PATH
+fi
+
 # A caller's program, built against the root both ways; its libraries come from there.
 libdir=$(dirname "$(find "$root" -name 'libqrnsecurity.so' | head -1)")
 export LD_LIBRARY_PATH=$libdir

@@ -12,7 +12,7 @@
 
 #include "core/AccessCodeBuilder.h"
 #include "core/SecureStoreLibrary.h"
-#include "support/JanelaDeTeste.h"
+#include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
@@ -26,7 +26,7 @@ public:
 // A GuiPLM file with both sections, as the window writes it; returns its path.
 QString prepararArquivo(frmVantor& janela, const QString& pasta) {
     for (int conexao = 0; conexao < 2; ++conexao) {
-        test::abrirArquivo(janela, kGuiPLM, pasta);
+        test::openFile(janela, Product::GuiPLM, pasta);
         janela.CmbBancoConexao->setCurrentIndex(conexao);
         janela.txtDataSource->setText(QStringLiteral("servidor-%1").arg(conexao));
         janela.cmdOperacao[1]->click();
@@ -36,8 +36,8 @@ QString prepararArquivo(frmVantor& janela, const QString& pasta) {
 
 // The timed steps must really load the two sections, or the figures say nothing.
 bool carregouAsDuasSecoes(const frmVantor& janela) {
-    return janela.loadBuffer.contains(QStringLiteral("OPERACAO#")) &&
-           janela.loadBuffer.contains(QStringLiteral("HISTORICO#"));
+    return janela.session().loadBuffer().contains(QStringLiteral("OPERACAO#")) &&
+           janela.session().loadBuffer().contains(QStringLiteral("HISTORICO#"));
 }
 
 void BM_CarregarPelaJanela(benchmark::State& state) {
@@ -45,7 +45,7 @@ void BM_CarregarPelaJanela(benchmark::State& state) {
     frmVantor janela(std::make_shared<CaixaSilenciosa>());
     prepararArquivo(janela, pasta.path());
     for (auto _ : state) {
-        test::abrirArquivo(janela, kGuiPLM, pasta.path());
+        test::openFile(janela, Product::GuiPLM, pasta.path());
         state.PauseTiming();
         if (!carregouAsDuasSecoes(janela)) {
             state.SkipWithError("the file was not loaded");
@@ -63,7 +63,7 @@ void BM_SalvarPelaJanela(benchmark::State& state) {
     prepararArquivo(janela, pasta.path());
     for (auto _ : state) {
         state.PauseTiming();
-        test::abrirArquivo(janela, kGuiPLM, pasta.path());
+        test::openFile(janela, Product::GuiPLM, pasta.path());
         if (!carregouAsDuasSecoes(janela)) {
             state.SkipWithError("the file was not loaded");
             break;
@@ -81,13 +81,13 @@ void BM_BibliotecaGravarELer(benchmark::State& state) {
     const QString caminho = prepararArquivo(janela, pasta.path());
     SecureStoreLibrary biblioteca;
     AccessCodeBuilder codigo;
-    QByteArray texto(frmVantor::kTamanhoBuffer, '\0');
+    QByteArray texto(kMaxTextLength, '\0');
     const int tamanho = biblioteca.getBuffFile(caminho, texto, codigo.build());
     texto.truncate(tamanho);
     for (auto _ : state) {
         QByteArray copia = texto;
         benchmark::DoNotOptimize(biblioteca.setBuffFile(caminho, copia, codigo.build()));
-        QByteArray lido(frmVantor::kTamanhoBuffer, '\0');
+        QByteArray lido(kMaxTextLength, '\0');
         benchmark::DoNotOptimize(biblioteca.getBuffFile(caminho, lido, codigo.build()));
     }
     state.counters["bytes"] = tamanho;

@@ -74,10 +74,10 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantor"));
-    vantor::frmVantor janela;
+    vantor::frmVantor window;
     if (!invocation.directory.isEmpty()) {
-        janela.abrirEmOutroDiretorio(invocation.directory);
+        window.startInOtherDirectory(invocation.directory);
     }
-    janela.show();
+    window.show();
     return QApplication::exec();
 }

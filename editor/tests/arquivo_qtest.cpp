@@ -15,7 +15,7 @@
 #include "core/AccessCodeBuilder.h"
 #include "core/ConfigWriter.h"
 #include "core/SecureStoreLibrary.h"
-#include "support/JanelaDeTeste.h"
+#include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
@@ -25,7 +25,7 @@ const QString kSalvo = QStringLiteral("Arquivo Salvo com sucesso! ");
 const QString kConvertido = QStringLiteral("Arquivo Criptgrafado com Sucesso!");
 const QString kSeisBrancos = QStringLiteral("      ");
 
-struct Janela : test::JanelaDeTeste<> {
+struct Janela : test::TestWindow<> {
     // Presses "S&alvar"; the confirmation gets the given answer.
     void salvar(int resposta = MessageBox::kYes) {
         caixa->answers.clear();
@@ -42,7 +42,7 @@ struct Janela : test::JanelaDeTeste<> {
 QByteArray textoGravado(const QString& caminho) {
     SecureStoreLibrary biblioteca;
     AccessCodeBuilder codigo;
-    QByteArray buffer(frmVantor::kTamanhoBuffer, '\0');
+    QByteArray buffer(kMaxTextLength, '\0');
     const int lidos = biblioteca.getBuffFile(caminho, buffer, codigo.build());
     return lidos > 0 ? buffer.left(lidos) : QByteArray();
 }
@@ -137,8 +137,8 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
 
     Janela j;
     j.abrir(produto, pasta());
-    QVERIFY(j.w.fileLoaded);
-    QCOMPARE(j.w.painelStatus(1), QStringLiteral("Paramêtros Sugeridos!"));
+    QVERIFY(j.w.session().fileLoaded());
+    QCOMPARE(j.w.statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
     QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("Servidor Banco"));
     QCOMPARE(j.w.txtUserID->text(), usuarioSugerido);
 
@@ -148,7 +148,7 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
     j.salvar();
     QCOMPARE(j.ultimaMensagem(), kSalvo);
     QCOMPARE(j.w.cmbProduto->currentIndex(), -1);
-    QVERIFY(!j.w.fileLoaded);
+    QVERIFY(!j.w.session().fileLoaded());
 
     const QByteArray gravado = textoGravado(alvo);
     QVERIFY2(gravado.startsWith(inicio), gravado.constData());
@@ -158,8 +158,8 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
 
     j.abrir(produto, pasta());
     QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("srv-ação"));
-    QCOMPARE(j.w.storedUserId, QStringLiteral("usuário"));
-    QCOMPARE(j.w.storedPassword, QStringLiteral("señha=1"));
+    QCOMPARE(j.w.session().storedUserId(), QStringLiteral("usuário"));
+    QCOMPARE(j.w.session().storedPassword(), QStringLiteral("señha=1"));
     QCOMPARE(j.w.txtUserID->text(), kSeisBrancos);
     QCOMPARE(j.w.txtUserID->echoMode(), QLineEdit::Password);
 
@@ -169,8 +169,8 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
     QCOMPARE(j.ultimaMensagem(), kSalvo);
     j.abrir(produto, pasta());
     QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("outro"));
-    QCOMPARE(j.w.storedUserId, QStringLiteral("usuário"));
-    QCOMPARE(j.w.storedPassword, QStringLiteral("señha=1"));
+    QCOMPARE(j.w.session().storedUserId(), QStringLiteral("usuário"));
+    QCOMPARE(j.w.session().storedPassword(), QStringLiteral("señha=1"));
 }
 
 void ArquivoTest::converteArquivoAntigo_data() {
@@ -209,18 +209,18 @@ void ArquivoTest::converteArquivoAntigo() {
 
     Janela j;
     j.abrir(produto, pasta());
-    QVERIFY(j.w.fileLoaded);
+    QVERIFY(j.w.session().fileLoaded());
     QCOMPARE(j.w.txtDataSource->text(), servidor);
     if (produto != 1) {
-        QCOMPARE(j.w.painelStatus(1), kConvertido);
+        QCOMPARE(j.w.statusPanel(1), kConvertido);
     }
 
     // Now protected, holding the converted text padded with blanks to 4096 bytes.
     const QByteArray disco = conteudo(alvo);
     QVERIFY(disco.startsWith("ABAFA"));
-    QCOMPARE(disco.size(), 133 + 8 * frmVantor::kTamanhoBuffer);
+    QCOMPARE(disco.size(), 133 + 8 * kMaxTextLength);
     QByteArray esperado = texto;
-    esperado.append(QByteArray(frmVantor::kTamanhoBuffer - texto.size(), ' '));
+    esperado.append(QByteArray(kMaxTextLength - texto.size(), ' '));
     QCOMPARE(textoGravado(alvo), esperado);
 }
 
@@ -231,9 +231,9 @@ void ArquivoTest::arquivoAntigoSemProviderFicaIntocado() {
 
     Janela j;
     j.abrir(2, pasta());
-    QVERIFY(j.w.fileLoaded);
+    QVERIFY(j.w.session().fileLoaded());
     QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("srv"));
-    QVERIFY(j.w.painelStatus(1) != kConvertido);
+    QVERIFY(j.w.statusPanel(1) != kConvertido);
     QCOMPARE(conteudo(alvo), antigo);
 }
 
@@ -245,14 +245,14 @@ void ArquivoTest::conversaoRecusadaMostraOTextoAntigo() {
     escrever(caminho(nome), antigo);
 
     Janela j;
-    j.w.bibliotecaSegura = SecureStoreLibrary(QStringLiteral("vantor_store_stub"));
+    j.w.session().setStoreLibrary(SecureStoreLibrary(QStringLiteral("vantor_store_stub")));
     j.w.cmbProduto->setCurrentIndex(0);
     j.w.txtNomeArquivo->setText(nome);
     j.abrir(0, pasta());
     QVERIFY(j.caixa->calls.empty());
-    QVERIFY(j.w.fileLoaded);
+    QVERIFY(j.w.session().fileLoaded());
     QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("srv"));
-    QVERIFY(j.w.painelStatus(1) != kConvertido);
+    QVERIFY(j.w.statusPanel(1) != kConvertido);
     QCOMPARE(conteudo(caminho(nome)), antigo);
 }
 
@@ -294,7 +294,7 @@ void ArquivoTest::diretorioInexistente() {
 void ArquivoTest::guiPlmSemCarga() {
     Janela j;
     j.abrir(1, pasta());
-    j.w.fileLoaded = false;
+    j.w.session().setFileLoaded(false);
     j.salvar();
     QCOMPARE(j.ultimaMensagem(), QStringLiteral("Você deve recomeçar a operação para configurar "
                                                 "outro arquivo para GuiPLM ou Quorvel"));
@@ -340,14 +340,14 @@ void ArquivoTest::tamanhoDoTexto() {
     Janela j;
     j.abrir(produto, pasta());
     j.w.txtDataSource->clear();
-    const QString linha =
-        comporLinha(produto, j.w.registroTela(), j.w.storedUserId, j.w.storedPassword);
+    const QString linha = composeLine(productAt(produto), j.w.shownRecord(),
+                                      j.w.session().storedUserId(), j.w.session().storedPassword());
     const qsizetype moldura = secao.isEmpty() ? 0 : secao.size() + 2;
     j.w.txtDataSource->setText(QString(tamanho - linha.size() - moldura, u'x'));
     j.salvar();
 
     const QString alvo = arquivoDoProduto(produto);
-    if (tamanho <= frmVantor::kTamanhoBuffer) {
+    if (tamanho <= kMaxTextLength) {
         QCOMPARE(j.ultimaMensagem(), kSalvo);
         QCOMPARE(textoGravado(alvo).size(), tamanho);
     } else {
@@ -366,7 +366,7 @@ void ArquivoTest::naoNaConfirmacao() {
     QCOMPARE(j.caixa->calls.back().style, MessageBox::kStyleConfirm);
     QVERIFY(!QFile::exists(caminho(QStringLiteral("parambdxkq.dat"))));
     QCOMPARE(j.w.cmbProduto->currentIndex(), -1);
-    QVERIFY(!j.w.fileLoaded);
+    QVERIFY(!j.w.session().fileLoaded());
 }
 
 void ArquivoTest::valoresRecusados_data() {
@@ -425,7 +425,7 @@ void ArquivoTest::resultadosDaBiblioteca() {
     QFETCH(int, resultado);
     QFETCH(QString, mensagem);
     Janela j;
-    j.w.bibliotecaSegura = SecureStoreLibrary(QStringLiteral("vantor_store_stub"));
+    j.w.session().setStoreLibrary(SecureStoreLibrary(QStringLiteral("vantor_store_stub")));
     j.w.cmbProduto->setCurrentIndex(0);
     j.w.txtNomeArquivo->setText(QStringLiteral("resultado_%1.dat").arg(resultado));
     j.abrir(0, pasta());
@@ -450,7 +450,7 @@ void ArquivoTest::codigoDeAcessoDeOutroDia() {
     const std::time_t outroDia = outroDiaComOutroDigito();
     const QString alvo = caminho(QStringLiteral("parambdxkq.dat"));
     Janela j;
-    j.w.codigoAcesso.setClock([outroDia] { return outroDia; });
+    j.w.session().accessCodes().setClock([outroDia] { return outroDia; });
     j.abrir(0, pasta());
     j.salvar();
     QCOMPARE(j.ultimaMensagem(),
@@ -465,11 +465,11 @@ void ArquivoTest::codigoDeAcessoDeOutroDia() {
     const QByteArray protegido = conteudo(alvo);
 
     Janela k;
-    k.w.codigoAcesso.setClock([outroDia] { return outroDia; });
+    k.w.session().accessCodes().setClock([outroDia] { return outroDia; });
     k.abrir(0, pasta());
     QVERIFY(k.caixa->calls.empty());
-    QVERIFY(k.w.fileLoaded);
-    QCOMPARE(k.w.painelStatus(1), QStringLiteral("Paramêtros Sugeridos!"));
+    QVERIFY(k.w.session().fileLoaded());
+    QCOMPARE(k.w.statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
     QCOMPARE(k.w.txtDataSource->text(), QStringLiteral("Servidor Banco"));
     QCOMPARE(conteudo(alvo), protegido);
 }
@@ -489,7 +489,7 @@ void ArquivoTest::bibliotecaAusente() {
     QFETCH(int, numero);
     QFETCH(QString, falta);
     Janela j;
-    j.w.bibliotecaSegura = SecureStoreLibrary(biblioteca);
+    j.w.session().setStoreLibrary(SecureStoreLibrary(biblioteca));
     j.abrir(0, pasta());
     j.salvar();
     const QString salvar = j.ultimaMensagem();
@@ -500,14 +500,14 @@ void ArquivoTest::bibliotecaAusente() {
     // Loading an existing file needs the library too: the load button reports the failure.
     escrever(caminho(QStringLiteral("parambdxkq.dat")), "x:Provider:SQLOLEDB\n");
     Janela k;
-    k.w.bibliotecaSegura = SecureStoreLibrary(biblioteca);
+    k.w.session().setStoreLibrary(SecureStoreLibrary(biblioteca));
     k.abrir(0, pasta());
     const QString carregar = k.ultimaMensagem();
     QVERIFY2(carregar.startsWith(
                  QStringLiteral("Ocorreu o seguinte erro ao realizar operação.\r\rErro (%1): ")
                      .arg(numero)),
              qPrintable(carregar));
-    QVERIFY(!k.w.fileLoaded);
+    QVERIFY(!k.w.session().fileLoaded());
 }
 
 }  // namespace vantor

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <map>
+#include <optional>
 
 #include "core/ConfigReader.h"
+#include "core/ConfigRecord.h"
 #include "core/ConfigWriter.h"
-#include "core/Produto.h"
-#include "core/ValoresSugeridos.h"
-#include "support/RegistroSugerido.h"
+#include "core/Product.h"
+#include "support/SuggestedRecord.h"
 
 // Lets failed comparisons print the texts.
 QT_BEGIN_NAMESPACE
@@ -20,8 +22,8 @@ QT_END_NAMESPACE
 namespace vantor {
 namespace {
 
-using test::kTemplateSugerido;
-using test::registroSugerido;
+using test::kSuggestedTemplate;
+using test::suggestedRecord;
 
 const QString kLinhaPLM = QStringLiteral(
     "Provider=SQLOLEDB;Data Source=Servidor Banco;Initial Catalog=DBQRN_PLM;User Id=pkkz;"
@@ -40,46 +42,51 @@ const QString kLinhaHistorico = QStringLiteral(
     "Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout Procedures=60;");
 
 TEST(ConfigText, TemplateValueIsNineteenCharacters) {
-    EXPECT_EQ(kTemplateSugerido.size(), 19);
+    EXPECT_EQ(kSuggestedTemplate.size(), 19);
 }
 
 TEST(ConfigText, ComposesTheDocumentedLines) {
-    EXPECT_EQ(comporLinha(kPLM, registroSugerido(true, QString(), true), {}, {}), kLinhaPLM);
-    EXPECT_EQ(comporLinha(kGuiPLM, registroSugerido(true, QStringLiteral("1.09"), false), {}, {}),
-              kLinhaOperacao);
-    EXPECT_EQ(comporLinha(kGuiPLM, registroSugerido(false, QStringLiteral("1.09"), false), {}, {}),
-              kLinhaHistorico);
+    EXPECT_EQ(composeLine(Product::PLM, suggestedRecord(true, QString(), true), {}, {}), kLinhaPLM);
+    EXPECT_EQ(
+        composeLine(Product::GuiPLM, suggestedRecord(true, QStringLiteral("1.09"), false), {}, {}),
+        kLinhaOperacao);
+    EXPECT_EQ(
+        composeLine(Product::GuiPLM, suggestedRecord(false, QStringLiteral("1.09"), false), {}, {}),
+        kLinhaHistorico);
 }
 
 TEST(ConfigText, ProviderFollowsProductAndKind) {
     struct Caso {
-        int produto;
+        std::optional<Product> produto;
         bool sqlServer;
         const char* esperado;
     };
     const Caso casos[] = {
-        {kPLM, true, "Provider=SQLOLEDB"},        {kPLM, false, "Provider=MSDAORA"},
-        {kGuiPLM, true, "Provider=SQLOLEDB"},     {kGuiPLM, false, "Provider=OraOLEDB.Oracle"},
-        {kTVD, true, "Provider=SQLOLEDB"},        {kTVD, false, "Provider=MSDAORA"},
-        {kSemProduto, false, "Provider=MSDAORA"},
+        {Product::PLM, true, "Provider=SQLOLEDB"},
+        {Product::PLM, false, "Provider=MSDAORA"},
+        {Product::GuiPLM, true, "Provider=SQLOLEDB"},
+        {Product::GuiPLM, false, "Provider=OraOLEDB.Oracle"},
+        {Product::TVD, true, "Provider=SQLOLEDB"},
+        {Product::TVD, false, "Provider=MSDAORA"},
+        {std::nullopt, false, "Provider=MSDAORA"},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(provedor(c.produto, c.sqlServer), QString::fromLatin1(c.esperado))
-            << c.produto << ' ' << c.sqlServer;
+        EXPECT_EQ(providerField(c.produto, c.sqlServer), QString::fromLatin1(c.esperado))
+            << c.produto.has_value() << ' ' << c.sqlServer;
     }
 }
 
 TEST(ConfigText, BlankCredentialsStandForTheStoredOnesOthersAreKeptUntrimmed) {
-    ConfigRecord r = registroSugerido(true, QString(), false);
+    ConfigRecord r = suggestedRecord(true, QString(), false);
     r.userId = QStringLiteral("      ");
     r.password = QString();
-    const QString linha = comporLinha(kPLM, r, QStringLiteral("sa"), QStringLiteral("p=w"));
+    const QString linha = composeLine(Product::PLM, r, QStringLiteral("sa"), QStringLiteral("p=w"));
     EXPECT_TRUE(linha.contains(QStringLiteral(";User Id=sa;Password=p=w;"))) << linha.toStdString();
 
     r.userId = QStringLiteral(" ana ");
     r.password = QStringLiteral("x");
     r.dataSource = QStringLiteral(" srv ");
-    const QString outra = comporLinha(kPLM, r, QStringLiteral("sa"), QStringLiteral("old"));
+    const QString outra = composeLine(Product::PLM, r, QStringLiteral("sa"), QStringLiteral("old"));
     EXPECT_TRUE(outra.contains(QStringLiteral(";Data Source= srv ;"))) << outra.toStdString();
     EXPECT_TRUE(outra.contains(QStringLiteral(";User Id= ana ;Password=x;")))
         << outra.toStdString();
@@ -119,20 +126,20 @@ TEST(ConfigText, MergeTable) {
          QStringLiteral("OPERACAO#HISTORICO#HISTORICO#h;#")},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(mesclarLinha(c.texto, c.secao, c.linha), c.esperado) << c.nome;
+        EXPECT_EQ(mergeLine(c.texto, c.secao, c.linha), c.esperado) << c.nome;
     }
 }
 
 TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
-    using R = RecusaGravacao;
-    const ConfigRecord base = registroSugerido(true, QStringLiteral("1.09"), false);
+    using R = SaveRefusal;
+    const ConfigRecord base = suggestedRecord(true, QStringLiteral("1.09"), false);
     auto com = [&base](auto mudar) {
         ConfigRecord r = base;
         mudar(r);
         return r;
     };
     const ConfigRecord comPontoEVirgula = com([](ConfigRecord& r) { r.password = "a;b"; });
-    const ConfigRecord comCerquilha = com([](ConfigRecord& r) { r.cache = "a#b"; });
+    const ConfigRecord comCerquilha = com([](ConfigRecord& r) { r.cacheSize = "a#b"; });
     const ConfigRecord oracleComBanco = com([](ConfigRecord& r) {
         r.sqlServer = false;
         r.initialCatalog = "a;b";
@@ -141,13 +148,13 @@ TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
     const QString operacao = QStringLiteral("OPERACAO#") + kLinhaOperacao + u'#';
     const QString operacaoMaiuscula = QStringLiteral("OPERACAO#") + kLinhaOperacao.toUpper() + u'#';
     // A data source that makes the whole text exactly 4096 characters, and one more.
-    const qsizetype folga = 4096 - comporLinha(kPLM, base, {}, {}).size();
+    const qsizetype folga = 4096 - composeLine(Product::PLM, base, {}, {}).size();
     const ConfigRecord cheio = com([&](ConfigRecord& r) { r.dataSource += QString(folga, u'x'); });
     const ConfigRecord grande =
         com([&](ConfigRecord& r) { r.dataSource += QString(folga + 1, u'x'); });
     struct Caso {
         const char* nome;
-        int produto;
+        Product produto;
         ConfigRecord registro;
         QString carregado;
         QString secao;
@@ -155,65 +162,82 @@ TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
         QString trecho;
     };
     const Caso casos[] = {
-        {"PLM writes the bare line", kPLM, base, operacao, "Operacao", R::Nenhuma, {}},
-        {"a ; in any value", kPLM, comPontoEVirgula, {}, "Operacao", R::SeparadorEmValor, ";"},
-        {"a # in a sectioned text", kTVD, comCerquilha, {}, "Tvd", R::SeparadorEmValor, "#"},
-        {"a # in the single line is kept", kPLM, comCerquilha, {}, "Operacao", R::Nenhuma, {}},
-        {"a # in a typed section name", kTVD, base, {}, "Norte#Sul", R::SeparadorEmValor, "#"},
-        {"a ; in a section name splits nothing", kTVD, base, {}, "Norte;Sul", R::Nenhuma, {}},
+        {"PLM writes the bare line", Product::PLM, base, operacao, "Operacao", R::None, {}},
+        {"a ; in any value",
+         Product::PLM,
+         comPontoEVirgula,
+         {},
+         "Operacao",
+         R::SeparatorInValue,
+         ";"},
+        {"a # in a sectioned text",
+         Product::TVD,
+         comCerquilha,
+         {},
+         "Tvd",
+         R::SeparatorInValue,
+         "#"},
+        {"a # in the single line is kept", Product::PLM, comCerquilha, {}, "Operacao", R::None, {}},
+        {"a # in a typed section name",
+         Product::TVD,
+         base,
+         {},
+         "Norte#Sul",
+         R::SeparatorInValue,
+         "#"},
+        {"a ; in a section name splits nothing", Product::TVD, base, {}, "Norte;Sul", R::None, {}},
         {"an Oracle line does not write the database name",
-         kGuiPLM,
+         Product::GuiPLM,
          oracleComBanco,
          {},
          "Operacao",
-         R::Nenhuma,
+         R::None,
          {}},
         {"equal first two lines, letter case aside",
-         kGuiPLM,
+         Product::GuiPLM,
          base,
          operacaoMaiuscula,
          "Historico",
-         R::LinhasIguais,
+         R::EqualLines,
          {}},
-        {"4096 characters are saved", kPLM, cheio, {}, "Operacao", R::Nenhuma, {}},
-        {"4097 are refused for PLM too", kPLM, grande, {}, "Operacao", R::TextoGrande, {}},
+        {"4096 characters are saved", Product::PLM, cheio, {}, "Operacao", R::None, {}},
+        {"4097 are refused for PLM too", Product::PLM, grande, {}, "Operacao", R::TooLarge, {}},
         {"equal lines are reported before the size",
-         kGuiPLM,
+         Product::GuiPLM,
          com([&](ConfigRecord& r) { r.dataSource = grande.dataSource; }),
-         QStringLiteral("OPERACAO#") + comporLinha(kGuiPLM, grande, {}, {}) + u'#',
+         QStringLiteral("OPERACAO#") + composeLine(Product::GuiPLM, grande, {}, {}) + u'#',
          "Historico",
-         R::LinhasIguais,
+         R::EqualLines,
          {}},
         {"a character outside Windows-1252, named",
-         kPLM,
+         Product::PLM,
          foraDaPagina,
          {},
          "Operacao",
-         R::ForaDaPagina,
+         R::OutsideCodePage,
          QStringLiteral("\u4E2D")},
     };
     for (const Caso& c : casos) {
-        const TextoGravado t =
-            montarTextoGravado(c.produto, c.registro, c.carregado, c.secao, {}, {});
-        EXPECT_EQ(t.recusa, c.recusa) << c.nome;
-        EXPECT_EQ(t.trecho, c.trecho) << c.nome;
-        EXPECT_EQ(t.texto.isEmpty(), c.recusa != R::Nenhuma) << c.nome;
+        const TextToSave t = composeTextToSave(c.produto, c.registro, c.carregado, c.secao, {}, {});
+        EXPECT_EQ(t.refusal, c.recusa) << c.nome;
+        EXPECT_EQ(t.offending, c.trecho) << c.nome;
+        EXPECT_EQ(t.text.isEmpty(), c.recusa != R::None) << c.nome;
     }
-    EXPECT_EQ(montarTextoGravado(kPLM, base, operacao, "Operacao", {}, {}).texto,
-              comporLinha(kPLM, base, {}, {}));
-    EXPECT_EQ(montarTextoGravado(kGuiPLM, registroSugerido(false, "1.09", false), operacao,
-                                 "historico", {}, {})
-                  .texto,
+    EXPECT_EQ(composeTextToSave(Product::PLM, base, operacao, "Operacao", {}, {}).text,
+              composeLine(Product::PLM, base, {}, {}));
+    EXPECT_EQ(composeTextToSave(Product::GuiPLM, suggestedRecord(false, "1.09", false), operacao,
+                                "historico", {}, {})
+                  .text,
               QStringLiteral("OPERACAO#") + kLinhaOperacao + QStringLiteral("#HISTORICO#") +
                   kLinhaHistorico + u'#');
 }
 
-using Campos = std::vector<std::pair<Campo, QString>>;
+using Campos = std::vector<std::pair<Field, QString>>;
 
 Campos campos(const QString& linha) {
     Campos resultado;
-    for (const CampoLido& c : lerCampos(linha)) {
-        resultado.emplace_back(c.campo, c.valor);
+    for (const FieldValue& c : readFields(linha)) {
+        resultado.emplace_back(c.field, c.value);
     }
     return resultado;
 }
@@ -227,37 +251,37 @@ TEST(ConfigText, ReadTable) {
     const Caso casos[] = {
         {"the documented PLM line, every field in line order",
          kLinhaPLM,
-         {{Campo::Provider, "SQLOLEDB"},
-          {Campo::DataSource, "Servidor Banco"},
-          {Campo::InitialCatalog, "DBQRN_PLM"},
-          {Campo::UserId, "pkkz"},
-          {Campo::Password, "wzrk"},
-          {Campo::Versao, ""},
-          {Campo::StartLog, "1"},
-          {Campo::Cache, "100"},
-          {Campo::Trace, "3"},
-          {Campo::QtdConexoes, "20"},
-          {Campo::Templates, kTemplateSugerido},
-          {Campo::TimeConexoes, "60"},
-          {Campo::TimeProced, "60"}}},
+         {{Field::Provider, "SQLOLEDB"},
+          {Field::DataSource, "Servidor Banco"},
+          {Field::InitialCatalog, "DBQRN_PLM"},
+          {Field::UserId, "pkkz"},
+          {Field::Password, "wzrk"},
+          {Field::Version, ""},
+          {Field::StartLog, "1"},
+          {Field::CacheSize, "100"},
+          {Field::TraceLevel, "3"},
+          {Field::ConnectionCount, "20"},
+          {Field::TemplateName, kSuggestedTemplate},
+          {Field::ConnectionTimeout, "60"},
+          {Field::ProcedureTimeout, "60"}}},
         {"lower-case provider is recognised with its own value",
          QStringLiteral("provider=sqloledb;"),
-         {{Campo::Provider, "sqloledb"}}},
+         {{Field::Provider, "sqloledb"}}},
         {"a password keeps everything after its first =",
          QStringLiteral("Password=a=b;c"),
-         {{Campo::Password, "a=b"}}},
+         {{Field::Password, "a=b"}}},
         {"STARTLOG=10 still matches, STARTLOG=0 matches nothing",
          QStringLiteral("STARTLOG=10;STARTLOG=0;"),
-         {{Campo::StartLog, "10"}}},
+         {{Field::StartLog, "10"}}},
         {"a blank before = hides the key; unknown fields are ignored",
          QStringLiteral("Foo=bar; Data Source = srv ;;"),
          {}},
         {"the pattern may sit anywhere in the field",
          QStringLiteral("OPERACAO#Provider=MSDAORA; Data Source= srv ;"),
-         {{Campo::Provider, "MSDAORA"}, {Campo::DataSource, " srv "}}},
+         {{Field::Provider, "MSDAORA"}, {Field::DataSource, " srv "}}},
         {"patterns are tried in their fixed order: PROVIDER before PASSWORD",
          QStringLiteral("Password=Provider=x;"),
-         {{Campo::Provider, "Provider=x"}}},
+         {{Field::Provider, "Provider=x"}}},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(campos(c.linha), c.esperado) << c.nome;
@@ -265,24 +289,26 @@ TEST(ConfigText, ReadTable) {
 }
 
 TEST(ConfigText, OnlyTheExactSqlServerProviderSelectsSqlServer) {
-    EXPECT_TRUE(provedorSqlServer(QStringLiteral("SQLOLEDB")));
+    EXPECT_TRUE(isSqlServerProvider(QStringLiteral("SQLOLEDB")));
     for (const char* outro :
          {"sqloledb", "SQLOLEDB ", " SQLOLEDB", "MSDAORA", "OraOLEDB.Oracle", ""}) {
-        EXPECT_FALSE(provedorSqlServer(QString::fromLatin1(outro))) << outro;
+        EXPECT_FALSE(isSqlServerProvider(QString::fromLatin1(outro))) << outro;
     }
 }
 
 TEST(ConfigText, ConnectionsOfferedAfterALoad) {
     const QString tvd = QStringLiteral("TVD#a;#historico#b;#Filial2#c;#tvd#d;#");
-    EXPECT_EQ(conexoesOferecidas(kTVD, tvd), QStringList({"Tvd", "Historico", "Filial2"}));
-    EXPECT_EQ(conexoesOferecidas(kTVD, tvd + QString(30, u' ')),
+    EXPECT_EQ(offeredConnections(Product::TVD, tvd), QStringList({"Tvd", "Historico", "Filial2"}));
+    EXPECT_EQ(offeredConnections(Product::TVD, tvd + QString(30, u' ')),
               QStringList({"Tvd", "Historico", "Filial2"}));
-    EXPECT_EQ(conexoesOferecidas(kTVD, QStringLiteral("Norte#n;#Sul#s;") + QString(4, QChar(0))),
-              QStringList({"Tvd", "Historico", "Norte", "Sul"}));
-    EXPECT_EQ(conexoesOferecidas(kTVD, QString(4096, u' ')), QStringList({"Tvd", "Historico"}));
-    EXPECT_EQ(conexoesOferecidas(kGuiPLM, QStringLiteral("OPERACAO#a;#FILIAL#f;#")),
+    EXPECT_EQ(
+        offeredConnections(Product::TVD, QStringLiteral("Norte#n;#Sul#s;") + QString(4, QChar(0))),
+        QStringList({"Tvd", "Historico", "Norte", "Sul"}));
+    EXPECT_EQ(offeredConnections(Product::TVD, QString(4096, u' ')),
+              QStringList({"Tvd", "Historico"}));
+    EXPECT_EQ(offeredConnections(Product::GuiPLM, QStringLiteral("OPERACAO#a;#FILIAL#f;#")),
               QStringList({"Operacao", "Historico"}));
-    EXPECT_EQ(conexoesOferecidas(kPLM, tvd), QStringList({"Operacao"}));
+    EXPECT_EQ(offeredConnections(Product::PLM, tvd), QStringList({"Operacao"}));
 }
 
 TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
@@ -290,58 +316,93 @@ TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
     struct Caso {
         const char* nome;
         QString texto;
-        int produto;
+        Product produto;
         QString secao;
         bool naoEncontrada;
         bool formatoAntigo;
         QString linha;
     };
     const Caso casos[] = {
-        {"blank buffer", QString(4096, u' '), kGuiPLM, "Operacao", true, false, ""},
-        {"single-line product takes the whole text", "a;b;" + QString(3, u' '), kPLM, "Operacao",
-         false, false, "a;b;"},
-        {"section found without regard to case", guiPLM, kGuiPLM, "Historico", false, false, "hi;"},
-        {"missing section: suggested values over the whole text", "OPERACAO#op;#", kGuiPLM,
+        {"blank buffer", QString(4096, u' '), Product::GuiPLM, "Operacao", true, false, ""},
+        {"single-line product takes the whole text", "a;b;" + QString(3, u' '), Product::PLM,
+         "Operacao", false, false, "a;b;"},
+        {"section found without regard to case", guiPLM, Product::GuiPLM, "Historico", false, false,
+         "hi;"},
+        {"missing section: suggested values over the whole text", "OPERACAO#op;#", Product::GuiPLM,
          "Historico", true, false, "OPERACAO#op;#"},
-        {"an old single line in a sectioned product", "Provider=SQLOLEDB;", kGuiPLM, "Operacao",
-         true, true, "Provider=SQLOLEDB;"},
-        {"further TVD section", "TVD#t;#FILIAL#f;#", kTVD, "filial", false, false, "f;"},
-        {"names seen only before the search stops", "FILIAL#f;#TVD#t;#", kTVD, "Filial", false,
-         true, "f;"},
+        {"an old single line in a sectioned product", "Provider=SQLOLEDB;", Product::GuiPLM,
+         "Operacao", true, true, "Provider=SQLOLEDB;"},
+        {"further TVD section", "TVD#t;#FILIAL#f;#", Product::TVD, "filial", false, false, "f;"},
+        {"names seen only before the search stops", "FILIAL#f;#TVD#t;#", Product::TVD, "Filial",
+         false, true, "f;"},
     };
     for (const Caso& c : casos) {
-        const ConexaoLocalizada r = localizarConexao(c.texto, c.produto, c.secao);
-        EXPECT_EQ(r.naoEncontrada, c.naoEncontrada) << c.nome;
-        EXPECT_EQ(r.formatoAntigo, c.formatoAntigo) << c.nome;
-        EXPECT_EQ(r.linha, c.linha) << c.nome;
+        const FoundConnection r = findConnection(c.texto, c.produto, c.secao);
+        EXPECT_EQ(r.notFound, c.naoEncontrada) << c.nome;
+        EXPECT_EQ(r.oldFormat, c.formatoAntigo) << c.nome;
+        EXPECT_EQ(r.line, c.linha) << c.nome;
     }
 }
 
+// The suggested value of each field, or nothing where the product leaves the field as it was.
+std::map<Field, QString> sugeridos(Product produto) {
+    std::map<Field, QString> valores;
+    for (const FieldValue& v : suggestedValues(produto)) {
+        valores[v.field] = v.value;
+    }
+    return valores;
+}
+
 TEST(ConfigText, SuggestedValuesPerProduct) {
-    const ValoresSugeridos plm = valoresSugeridos(kPLM, kModoArquivoSimples);
-    EXPECT_EQ(plm.initialCatalog, QStringLiteral("DBQRN_PLM"));
-    EXPECT_EQ(plm.templates.value_or(QString()), kTemplateSugerido);
-    EXPECT_FALSE(plm.versao.has_value());
-    EXPECT_EQ(valoresSugeridos(kGuiPLM, kModoArquivoSecoes).versao.value_or(QString()),
-              QStringLiteral("1.09"));
-    const ValoresSugeridos tvd = valoresSugeridos(kTVD, kModoArquivoSecoes);
-    EXPECT_EQ(tvd.initialCatalog, QStringLiteral("DBQRN_KBW"));
-    EXPECT_EQ(tvd.userId, QStringLiteral("njk_wb"));
-    EXPECT_EQ(tvd.password, QStringLiteral("vnt_qa"));
-    EXPECT_EQ(tvd.versao.value_or(QString()), QStringLiteral("3.0.00"));
-    EXPECT_EQ(tvd.trace.value_or(QString()), QStringLiteral("0"));
-    EXPECT_FALSE(tvd.cache || tvd.qtdConexoes || tvd.templates || tvd.timeConexoes ||
-                 tvd.timeProced);
+    const std::map<Field, QString> comuns = {
+        {Field::Provider, "SQLOLEDB"},
+        {Field::DataSource, "Servidor Banco"},
+        {Field::InitialCatalog, "DBQRN_PLM"},
+        {Field::UserId, "pkkz"},
+        {Field::Password, "wzrk"},
+        {Field::CacheSize, "100"},
+        {Field::TraceLevel, "3"},
+        {Field::ConnectionCount, "20"},
+        {Field::TemplateName, kSuggestedTemplate},
+        {Field::ConnectionTimeout, "60"},
+        {Field::ProcedureTimeout, "60"},
+    };
+    EXPECT_EQ(sugeridos(Product::PLM), comuns);
+    std::map<Field, QString> guiPlm = comuns;
+    guiPlm[Field::Version] = "1.09";
+    EXPECT_EQ(sugeridos(Product::GuiPLM), guiPlm);
+    const std::map<Field, QString> tvd = {
+        {Field::Provider, "SQLOLEDB"},
+        {Field::DataSource, "Servidor Banco"},
+        {Field::InitialCatalog, "DBQRN_KBW"},
+        {Field::UserId, "njk_wb"},
+        {Field::Password, "vnt_qa"},
+        {Field::Version, "3.0.00"},
+        {Field::TraceLevel, "0"},
+    };
+    EXPECT_EQ(sugeridos(Product::TVD), tvd);
 }
 
 TEST(ConfigText, ProductTable) {
-    EXPECT_EQ(nomesProdutos(), QStringList({"PLM", "GuiPLM", "TVD"}));
-    EXPECT_EQ(nomeArquivoProduto(kSemProduto), QStringLiteral("parambdxkq.dat"));
-    EXPECT_EQ(nomeArquivoProduto(kPLM), QStringLiteral("parambdxkq.dat"));
-    EXPECT_EQ(nomeArquivoProduto(kGuiPLM), QStringLiteral("wbn_config.wbn"));
-    EXPECT_EQ(nomeArquivoProduto(kTVD), QStringLiteral("dbconfig.cfg"));
-    EXPECT_EQ(modoTelaProduto(kPLM), kModoArquivoSimples);
-    EXPECT_EQ(modoTelaProduto(kTVD), kModoArquivoSecoes);
+    EXPECT_EQ(productNames(), QStringList({"PLM", "GuiPLM", "TVD"}));
+    EXPECT_EQ(fileNameOf(std::nullopt), QStringLiteral("parambdxkq.dat"));
+    EXPECT_EQ(fileNameOf(Product::PLM), QStringLiteral("parambdxkq.dat"));
+    EXPECT_EQ(fileNameOf(Product::GuiPLM), QStringLiteral("wbn_config.wbn"));
+    EXPECT_EQ(fileNameOf(Product::TVD), QStringLiteral("dbconfig.cfg"));
+    EXPECT_EQ(productAt(-1), std::nullopt);
+    EXPECT_EQ(productAt(2), Product::TVD);
+    EXPECT_EQ(productAt(3), std::nullopt);
+    EXPECT_EQ(productNamed("guiplm"), Product::GuiPLM);
+    EXPECT_EQ(productNamed("TVD "), std::nullopt);
+    EXPECT_FALSE(isSectioned(Product::PLM));
+    EXPECT_TRUE(isSectioned(Product::TVD));
+}
+
+TEST(ConfigText, FieldKeysAreFoundWithoutRegardToCase) {
+    ASSERT_NE(fieldWithKey("timeout conexao"), nullptr);
+    EXPECT_EQ(fieldWithKey("timeout conexao")->field, Field::ConnectionTimeout);
+    EXPECT_EQ(keyOf(Field::ConnectionTimeout), QStringLiteral("Timeout ConExao"));
+    EXPECT_EQ(fieldWithKey("Data Source="), nullptr);
 }
 
 }  // namespace

@@ -9,15 +9,15 @@
 #include "support/ScriptedMessageBox.h"
 #include "ui/frmDiretorio.h"
 
+using vantor::DirectoryList;
 using vantor::frmDiretorio;
-using vantor::ListaDiretorios;
 using vantor::test::ScriptedMessageBox;
 
 namespace {
 
-QListWidgetItem* item(const ListaDiretorios* lista, const QString& caminho) {
+QListWidgetItem* item(const DirectoryList* lista, const QString& caminho) {
     for (int i = 0; i < lista->count(); ++i) {
-        if (ListaDiretorios::caminhoItem(lista->item(i)) == caminho) {
+        if (DirectoryList::pathOfItem(lista->item(i)) == caminho) {
             return lista->item(i);
         }
     }
@@ -51,8 +51,8 @@ private slots:
     void opensOnTheStartDirectory() {
         QCOMPARE(picker->windowTitle(), QStringLiteral("Selecione o Diretório"));
         QCOMPARE(picker->diretorio->path(), raiz.path());
-        QCOMPARE(ListaDiretorios::caminhoItem(picker->diretorio->currentItem()), raiz.path());
-        QCOMPARE(picker->unidade->currentText(), frmDiretorio::unidadeDe(raiz.path()));
+        QCOMPARE(DirectoryList::pathOfItem(picker->diretorio->currentItem()), raiz.path());
+        QCOMPARE(picker->unidade->currentText(), frmDiretorio::driveOf(raiz.path()));
         QVERIFY(item(picker->diretorio, a) && item(picker->diretorio, b));
         QVERIFY(item(picker->diretorio, QStringLiteral("/")));
         QVERIFY(picker->sDir.isEmpty());

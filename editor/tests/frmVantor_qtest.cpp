@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/ConfigWriter.h"
+#include "core/CurrentDirectory.h"
 #include "core/RuntimeError.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/Twips.h"
@@ -93,7 +94,7 @@ class FrmVantorTest : public QObject {
 
     void abrir(int produto, const QString& texto = {}) {
         w->cmbProduto->setCurrentIndex(produto);
-        w->loadBuffer = texto;
+        w->session().setLoadBuffer(texto);
         clicar(w->cmdOperacao[0]);
     }
 
@@ -114,10 +115,10 @@ private slots:
         QVERIFY(!w->chkStartLog->isChecked());
         QCOMPARE(w->CmbBancoConexao->count(), 0);
         QVERIFY(w->txtNomeArquivo->text().isEmpty());
-        QCOMPARE(w->loadBuffer, QString(4096, u' '));
-        QVERIFY(!w->fileLoaded);
+        QCOMPARE(w->session().loadBuffer(), QString(4096, u' '));
+        QVERIFY(!w->session().fileLoaded());
         QVERIFY(!w->txtPath->isEnabled() && !w->cmdPath->isEnabled());
-        QCOMPARE(w->painelStatus(1), QString());
+        QCOMPARE(w->statusPanel(1), QString());
         QVERIFY(box->calls.empty());
     }
 
@@ -151,8 +152,8 @@ private slots:
 
     void fieldColoursFollowTheEnabledState() {
         abrir(0);
-        const QColor fundo = frmVantor::corSistema(5);
-        const QColor borda = frmVantor::corSistema(11);
+        const QColor fundo = frmVantor::systemColor(5);
+        const QColor borda = frmVantor::systemColor(11);
         QVERIFY(fundo != borda);
         QCOMPARE(w->txtDataSource->palette().color(QPalette::Base), fundo);
         QCOMPARE(w->txtCache->palette().color(QPalette::Base), fundo);
@@ -187,7 +188,7 @@ private slots:
                 throw vantor::RuntimeError(71, QStringLiteral("Disco não está pronto"));
             }
         };
-        w->setFabricaFileSystem([] { return std::make_unique<SemDisco>(); });
+        w->session().setFileSystemFactory([] { return std::make_unique<SemDisco>(); });
         abrir(0);
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text,
@@ -195,8 +196,7 @@ private slots:
                                 "Disco não está pronto"));
         QCOMPARE(box->calls[0].style, 16);
         QCOMPARE(box->calls[0].caption, QStringLiteral("Erro"));
-        QVERIFY(!w->fileLoaded);
-        QVERIFY(!w->fso);
+        QVERIFY(!w->session().fileLoaded());
         QCOMPARE(w->modoTela, 3);
     }
 
@@ -241,7 +241,7 @@ private slots:
     void filePathForBothDirectoryOptions() {
         w->txtNomeArquivo->setText(QStringLiteral("  dbconfig.cfg  "));
         w->txtPath->setText(QStringLiteral("/srv/conf/"));
-        QCOMPARE(w->fnStrArquivo(), frmVantor::diretorioPrograma() + "/dbconfig.cfg");
+        QCOMPARE(w->fnStrArquivo(), vantor::currentDirectory() + "/dbconfig.cfg");
         clicar(w->optDiretorio[1]);
         QVERIFY(w->txtPath->isEnabled() && w->cmdPath->isEnabled());
         QCOMPARE(w->fnStrArquivo(), QStringLiteral("/srv/conf//dbconfig.cfg"));
@@ -251,7 +251,7 @@ private slots:
     }
 
     void opensInAnotherDirectoryChosenOnTheCommandLine() {
-        w->abrirEmOutroDiretorio(QStringLiteral("/srv/conf"));
+        w->startInOtherDirectory(QStringLiteral("/srv/conf"));
         w->txtNomeArquivo->setText(QStringLiteral("dbconfig.cfg"));
         QVERIFY(w->optDiretorio[1]->isChecked());
         QVERIFY(w->txtPath->isEnabled() && w->cmdPath->isEnabled());
@@ -276,8 +276,8 @@ private slots:
                                  w->txtPassword, w->txtVersao, w->txtTrace}) {
             QVERIFY(campo->text().isEmpty());
         }
-        QVERIFY(w->storedUserId.isEmpty() && w->storedPassword.isEmpty());
-        QCOMPARE(w->loadBuffer, QString(4096, u' '));
+        QVERIFY(w->session().storedUserId().isEmpty() && w->session().storedPassword().isEmpty());
+        QCOMPARE(w->session().loadBuffer(), QString(4096, u' '));
         QVERIFY(box->calls.empty());
     }
 
@@ -308,8 +308,8 @@ private slots:
         const QString antes = QTime::currentTime().toString(QStringLiteral("HH:mm"));
         w->tmrHora_Timer();
         const QString depois = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-        QCOMPARE(w->painelStatus(2), QStringLiteral("V.05.01.02"));
-        QVERIFY(w->painelStatus(3) == antes || w->painelStatus(3) == depois);
+        QCOMPARE(w->statusPanel(2), QStringLiteral("V.05.01.02"));
+        QVERIFY(w->statusPanel(3) == antes || w->statusPanel(3) == depois);
         QCOMPARE(w->tmrHora->interval(), 60000);
         QVERIFY(w->tmrHora->isActive());
     }
@@ -317,8 +317,8 @@ private slots:
     void credentialsAreMaskedAndStored() {
         abrir(0, QStringLiteral("Provider=SQLOLEDB;Data Source=srv;Initial Catalog=db;"
                                 "User Id=sa;Password=p=w;Versao=;Cache Size=1;"));
-        QCOMPARE(w->storedUserId, QStringLiteral("sa"));
-        QCOMPARE(w->storedPassword, QStringLiteral("p=w"));
+        QCOMPARE(w->session().storedUserId(), QStringLiteral("sa"));
+        QCOMPARE(w->session().storedPassword(), QStringLiteral("p=w"));
         QCOMPARE(w->txtUserID->text(), QStringLiteral("      "));
         QCOMPARE(w->txtPassword->text(), QStringLiteral("      "));
         QCOMPARE(w->txtUserID->echoMode(), QLineEdit::Password);
@@ -327,7 +327,8 @@ private slots:
         QCOMPARE(w->txtCache->text(), QStringLiteral("1"));
         // The untouched placeholders write the stored values back.
         const QString linha =
-            vantor::comporLinha(0, w->registroTela(), w->storedUserId, w->storedPassword);
+            vantor::composeLine(vantor::Product::PLM, w->shownRecord(), w->session().storedUserId(),
+                                w->session().storedPassword());
         QVERIFY(linha.contains(QStringLiteral("User Id=sa;Password=p=w;")));
     }
 
@@ -335,7 +336,7 @@ private slots:
         abrir(1, QStringLiteral("OPERACAO#Provider=SQLOLEDB;Initial Catalog=op;STARTLOG=1;"
                                 "Versao=2;#HISTORICO#Provider=SQLOLEDB;STARTLOG=0;#"));
         QVERIFY(w->chkStartLog->isChecked());
-        QCOMPARE(w->painelStatus(1), QString());
+        QCOMPARE(w->statusPanel(1), QString());
         w->CmbBancoConexao->setCurrentIndex(1);
         QVERIFY(w->chkStartLog->isChecked());
         QCOMPARE(w->txtVersao->text(), QStringLiteral("2"));
@@ -344,7 +345,7 @@ private slots:
 
     void oldFormatAndSuggestedValues() {
         abrir(1, QStringLiteral("Provider=MSDAORA;Data Source=velho;Cache Size=7;"));
-        QCOMPARE(w->painelStatus(1), QStringLiteral("Paramêtros Sugeridos!"));
+        QCOMPARE(w->statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
         QCOMPARE(w->txtDataSource->text(), QStringLiteral("Servidor Banco"));
         QCOMPARE(w->txtCache->text(), QStringLiteral("100"));
         QCOMPARE(w->txtVersao->text(), QStringLiteral("1.09"));
@@ -358,7 +359,7 @@ private slots:
         w->CmbBancoConexao->setCurrentIndex(2);
         QCOMPARE(w->CmbBancoConexao->currentText(), QStringLiteral("FILIAL"));
         QCOMPARE(w->txtDataSource->text(), QStringLiteral("f"));
-        QCOMPARE(w->painelStatus(1),
+        QCOMPARE(w->statusPanel(1),
                  QStringLiteral("Arquivo no formato antigo!Selecione o Banco Conexão"));
     }
 
@@ -391,7 +392,7 @@ private slots:
     }
 
     void layoutFollowsTheTwipBounds() {
-        QCOMPARE(w->size(), QSize(vantor::twipsParaPixels(5145), vantor::twipsParaPixels(8040)));
+        QCOMPARE(w->size(), QSize(vantor::twipsToPixels(5145), vantor::twipsToPixels(8040)));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(
             !(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -405,9 +406,9 @@ private slots:
         QVERIFY(w->cmdOperacao[3]->font().bold());
         QVERIFY(w->Label1->font().bold() && w->Frame2->font().bold());
         QVERIFY(!w->optDiretorio[0]->font().bold() && !w->txtPath->font().bold());
-        QCOMPARE(w->stbPaineis[0]->width(), vantor::twipsParaPixels(2700));
-        QCOMPARE(w->stbPaineis[1]->width(), vantor::twipsParaPixels(1125));
-        QCOMPARE(w->stbPaineis[2]->width(), vantor::twipsParaPixels(1000));
+        QCOMPARE(w->stbPaineis[0]->width(), vantor::twipsToPixels(2700));
+        QCOMPARE(w->stbPaineis[1]->width(), vantor::twipsToPixels(1125));
+        QCOMPARE(w->stbPaineis[2]->width(), vantor::twipsToPixels(1000));
         QCOMPARE(w->txtPassword->echoMode(), QLineEdit::Password);
         // Keyboard order: product, directory options, path, "...", file name, SQL, log, ...
         QCOMPARE(proximoTab(w->cmbProduto), w->optDiretorio[0]);
@@ -433,11 +434,11 @@ private slots:
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<vantor::frmDiretorio*>(QApplication::activeModalWidget());
             QVERIFY(picker);
-            QCOMPARE(picker->diretorio->path(), frmVantor::diretorioPrograma());
+            QCOMPARE(picker->diretorio->path(), vantor::currentDirectory());
             QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
         });
         clicar(w->cmdPath);
-        QCOMPARE(w->txtPath->text(), frmVantor::diretorioPrograma() + "/");
+        QCOMPARE(w->txtPath->text(), vantor::currentDirectory() + "/");
     }
 };
 

@@ -13,7 +13,7 @@
 
 #include "core/AccessCodeBuilder.h"
 #include "core/SecureStoreLibrary.h"
-#include "support/JanelaDeTeste.h"
+#include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
@@ -28,7 +28,7 @@ const QByteArray kLinhaTvd(
 QByteArray textoGravado(const QString& caminho) {
     SecureStoreLibrary biblioteca;
     AccessCodeBuilder codigo;
-    QByteArray buffer(frmVantor::kTamanhoBuffer, '\0');
+    QByteArray buffer(kMaxTextLength, '\0');
     const int lidos = biblioteca.getBuffFile(caminho, buffer, codigo.build());
     return lidos > 0 ? buffer.left(lidos) : QByteArray();
 }
@@ -39,7 +39,7 @@ void gravarProtegido(const QString& caminho, QByteArray texto) {
     QVERIFY(biblioteca.setBuffFile(caminho, texto, codigo.build()) > 0);
 }
 
-struct Janela : test::JanelaDeTeste<> {
+struct Janela : test::TestWindow<> {
     void mostrar() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -271,7 +271,7 @@ private slots:
             QPushButton* salvar = nullptr;
             int confirmacoes = 0;
         };
-        test::JanelaDeTeste<CaixaComCliques> j;
+        test::TestWindow<CaixaComCliques> j;
         j.caixa->salvar = j.w.cmdOperacao[1];
         j.w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&j.w));

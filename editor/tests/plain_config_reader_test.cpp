@@ -26,25 +26,26 @@ protected:
 TEST_F(PlainConfigReaderTest, EachProductFormGivesItsText) {
     struct Case {
         const char* name;
-        int product;
+        Product product;
         std::string file;
         QString text;
     };
     const Case cases[] = {
-        {"PLM comment and two fields", 0,
+        {"PLM comment and two fields", Product::PLM,
          "# old settings\nx:Provider:SQLOLEDB\nx:Data Source:srv\n",
          QStringLiteral("Provider=SQLOLEDB;Data Source=srv;")},
-        {"PLM value holding a colon keeps its first part", 0, "a:Data Source:host:1433:extra\n",
-         QStringLiteral("Data Source=host;")},
-        {"PLM with CR LF and no final line end", 0, "a:User Id:pkkz\r\na:Password:wzrk",
+        {"PLM value holding a colon keeps its first part", Product::PLM,
+         "a:Data Source:host:1433:extra\n", QStringLiteral("Data Source=host;")},
+        {"PLM with CR LF and no final line end", Product::PLM, "a:User Id:pkkz\r\na:Password:wzrk",
          QStringLiteral("User Id=pkkz;Password=wzrk;")},
-        {"GuiPLM keeps the last line", 1, "Provider=MSDAORA;first;\nProvider=SQLOLEDB;last;\n",
+        {"GuiPLM keeps the last line", Product::GuiPLM,
+         "Provider=MSDAORA;first;\nProvider=SQLOLEDB;last;\n",
          QStringLiteral("Provider=SQLOLEDB;last;")},
-        {"TVD sections with CR LF", 2,
+        {"TVD sections with CR LF", Product::TVD,
          "TVD\r\nProvider=SQLOLEDB;a;\r\nHISTORICO\r\nProvider=MSDAORA;b;\r\n",
          QStringLiteral("TVD#Provider=SQLOLEDB;a;#HISTORICO#Provider=MSDAORA;b;#")},
-        {"Windows-1252 bytes", 2, "OPERA\xC7\xC3O\n", QStringLiteral("OPERAÇÃO#")},
-        {"empty file", 1, "", QString()},
+        {"Windows-1252 bytes", Product::TVD, "OPERA\xC7\xC3O\n", QStringLiteral("OPERAÇÃO#")},
+        {"empty file", Product::GuiPLM, "", QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,16 +57,16 @@ TEST_F(PlainConfigReaderTest, MalformedPlmLineAndMissingFileAreNumberedFailures)
     struct Case {
         const char* name;
         QString path;
-        int product;
+        Product product;
         int number;
     };
     const Case cases[] = {
-        {"line with two pieces", write("x:Provider:SQLOLEDB\nkey:value\n"), 0,
+        {"line with two pieces", write("x:Provider:SQLOLEDB\nkey:value\n"), Product::PLM,
          PlainConfigReader::kMalformedLine},
-        {"empty line", write("x:Provider:SQLOLEDB\n\n"), 0, PlainConfigReader::kMalformedLine},
-        {"missing file", dir_.filePath(QStringLiteral("none.dat")), 0,
+        {"empty line", write("x:Provider:SQLOLEDB\n\n"), Product::PLM,
+         PlainConfigReader::kMalformedLine},
+        {"missing file", dir_.filePath(QStringLiteral("none.dat")), Product::PLM,
          FileSystemObject::kFileNotFound},
-        {"no product", write("a\n"), -1, PlainConfigReader::kBadProduct},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,80 +2,78 @@
 
 #include <QStringList>
 
-#include "core/Produto.h"
-
 namespace vantor {
 
 namespace {
 
-bool nomeConhecido(const QString& nomeMaiusculo) {
-    return nomeMaiusculo == u"OPERACAO" || nomeMaiusculo == u"HISTORICO" || nomeMaiusculo == u"TVD";
+bool isKnownSection(const QString& upperName) {
+    return upperName == u"OPERACAO" || upperName == u"HISTORICO" || upperName == u"TVD";
 }
 
 }  // namespace
 
-QStringList conexoesOferecidas(int produto, const QString& texto) {
-    QStringList conexoes = conexoesProduto(produto);
-    if (produto != kTVD) {
-        return conexoes;
+QStringList offeredConnections(Product product, const QString& text) {
+    QStringList connections = fixedConnections(product);
+    if (product != Product::TVD) {
+        return connections;
     }
-    const QStringList pecas = texto.split(u'#');
-    for (qsizetype i = 0; i + 1 < pecas.size(); i += 2) {
-        const QString nome = pecas[i].toUpper();
-        if (nome != u"TVD" && nome != u"HISTORICO") {
-            conexoes << pecas[i];
+    const QStringList pieces = text.split(u'#');
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        const QString name = pieces[i].toUpper();
+        if (name != u"TVD" && name != u"HISTORICO") {
+            connections << pieces[i];
         }
     }
-    return conexoes;
+    return connections;
 }
 
-ConexaoLocalizada localizarConexao(const QString& texto, int produto, const QString& nome) {
-    ConexaoLocalizada resultado;
-    const QString conteudo = semPreenchimento(texto);
-    if (semBrancos(conteudo).isEmpty()) {
-        resultado.naoEncontrada = true;
-        return resultado;
+FoundConnection findConnection(const QString& text, std::optional<Product> product,
+                               const QString& name) {
+    FoundConnection found;
+    const QString content = withoutPadding(text);
+    if (trimBlanks(content).isEmpty()) {
+        found.notFound = true;
+        return found;
     }
-    resultado.linha = conteudo;
-    if (!produtoComSecoes(produto)) {
-        return resultado;
+    found.line = content;
+    if (!isSectioned(product)) {
+        return found;
     }
-    resultado.naoEncontrada = true;
-    bool temNomes = false;
-    const QStringList pecas = conteudo.split(u'#');
-    const QString nomeMaiusculo = nome.toUpper();
-    for (qsizetype i = 0; i < pecas.size(); i += 2) {
-        const QString peca = pecas[i].toUpper();
-        if (nomeConhecido(peca)) {
-            temNomes = true;
+    found.notFound = true;
+    bool hasNames = false;
+    const QStringList pieces = content.split(u'#');
+    const QString upperName = name.toUpper();
+    for (qsizetype i = 0; i < pieces.size(); i += 2) {
+        const QString piece = pieces[i].toUpper();
+        if (isKnownSection(piece)) {
+            hasNames = true;
         }
-        if (i + 1 < pecas.size() && peca == nomeMaiusculo) {
-            resultado.linha = pecas[i + 1];
-            resultado.naoEncontrada = false;
+        if (i + 1 < pieces.size() && piece == upperName) {
+            found.line = pieces[i + 1];
+            found.notFound = false;
             break;
         }
     }
-    resultado.formatoAntigo = !temNomes;
-    return resultado;
+    found.oldFormat = !hasNames;
+    return found;
 }
 
-std::vector<CampoLido> lerCampos(const QString& linha) {
-    std::vector<CampoLido> campos;
-    for (const QString& campo : linha.split(u';')) {
-        const QString maiusculo = campo.toUpper();
-        for (const ChaveCampo& chave : kChaves) {
-            if (maiusculo.contains(QLatin1String(chave.leitura))) {
-                const qsizetype igual = campo.indexOf(u'=');
-                campos.push_back({chave.campo, campo.mid(igual + 1)});
+std::vector<FieldValue> readFields(const QString& line) {
+    std::vector<FieldValue> fields;
+    for (const QString& field : line.split(u';')) {
+        const QString upper = field.toUpper();
+        for (const FieldInfo& info : kFields) {
+            if (upper.contains(QLatin1String(info.readPattern))) {
+                fields.push_back({info.field, field.mid(field.indexOf(u'=') + 1)});
                 break;
             }
         }
     }
-    return campos;
+    return fields;
 }
 
-bool provedorSqlServer(const QString& valor) {
-    return valor == u"SQLOLEDB";
+bool isSqlServerProvider(const QString& value) {
+    return value == u"SQLOLEDB";
 }
 
 }  // namespace vantor

@@ -3,38 +3,36 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "core/ConfigRecord.h"
 
 namespace vantor {
 
-struct ConexaoLocalizada {
-    bool naoEncontrada = false;  // suggested values are to be shown
-    bool formatoAntigo = false;  // a sectioned text in which no known section name was seen
-    QString linha;               // the section's line, or the whole text when none matched
+struct FoundConnection {
+    bool notFound = false;   // suggested values are to be shown
+    bool oldFormat = false;  // a sectioned text in which no known section name was seen
+    QString line;            // the section's line, or the whole text when none matched
 };
 
 // The connections the selector offers after a load: the product's fixed names and, for TVD,
 // every other section name of the text, in text order and as written ("Tvd" and "Historico"
 // in any letter case are not offered twice).
-QStringList conexoesOferecidas(int produto, const QString& texto);
+QStringList offeredConnections(Product product, const QString& text);
 
-// Finds the line shown for the connection nome. A single-line product's text is its line;
+// Finds the line shown for the connection name. A single-line product's text is its line;
 // a sectioned text is searched section by section.
-ConexaoLocalizada localizarConexao(const QString& texto, int produto, const QString& nome);
-
-struct CampoLido {
-    Campo campo;
-    QString valor;  // the field's own text after its first "=", untrimmed
-};
+FoundConnection findConnection(const QString& text, std::optional<Product> product,
+                               const QString& name);
 
 // The recognised fields of a line, in the line's order. Each field is matched against the
-// read patterns in their fixed order; the first pattern found anywhere in the field decides.
-std::vector<CampoLido> lerCampos(const QString& linha);
+// read patterns in their fixed order; the first pattern found anywhere in the field decides;
+// the value is the field's own text after its first "=", untrimmed.
+std::vector<FieldValue> readFields(const QString& line);
 
 // True when a provider field's value selects SQL Server: only the exact, case-sensitive
 // "SQLOLEDB" does; any other value, "sqloledb" included, stands for Oracle.
-bool provedorSqlServer(const QString& valor);
+bool isSqlServerProvider(const QString& value);
 
 }  // namespace vantor

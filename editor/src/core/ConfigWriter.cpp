@@ -1,133 +1,129 @@
 #include "core/ConfigWriter.h"
 
 #include <QStringList>
-#include <optional>
 
-#include "core/Produto.h"
 #include "core/Windows1252.h"
 
 namespace vantor {
 
 namespace {
 
-const char* chave(Campo campo) {
-    for (const ChaveCampo& c : kChaves) {
-        if (c.campo == campo) {
-            return c.escrita;
-        }
+// The value a field writes, or nothing when the field is left out of the line: the database
+// name for Oracle and an unchecked start log.
+std::optional<QString> writtenValue(const FieldInfo& info, std::optional<Product> product,
+                                    const ConfigRecord& r, const QString& userId,
+                                    const QString& password) {
+    switch (info.field) {
+        case Field::Provider:
+            return providerName(product, r.sqlServer);
+        case Field::InitialCatalog:
+            return r.sqlServer ? std::optional<QString>(r.initialCatalog) : std::nullopt;
+        case Field::UserId:
+            return userId;
+        case Field::Password:
+            return password;
+        case Field::StartLog:
+            return r.startLog ? std::optional<QString>(QStringLiteral("1")) : std::nullopt;
+        default:
+            return r.*info.text;
     }
-    return "";
 }
 
-void anexar(QString& linha, Campo campo, const QString& valor) {
-    linha += QString::fromLatin1(chave(campo)) + valor + u';';
+template <typename Visit>
+void forEachWritten(std::optional<Product> product, const ConfigRecord& r, const QString& userId,
+                    const QString& password, Visit visit) {
+    for (const FieldInfo& info : kFields) {
+        if (const std::optional<QString> value = writtenValue(info, product, r, userId, password)) {
+            visit(info, *value);
+        }
+    }
 }
 
 // The first separator that a written value holds: ";" ends a field, and in a sectioned text
 // "#" ends a section, so either would make the value read back cut short or as another field.
 // A section name holding "#" would split into a name and a stray line, so it is refused too.
-QString separadorEmValor(const ConfigRecord& r, const QString& usuario, const QString& senha,
-                         const QString& nomeSecao, bool secoes) {
-    const QString valores[] = {r.dataSource, r.sqlServer ? r.initialCatalog : QString(),
-                               usuario,      senha,
-                               r.versao,     r.cache,
-                               r.trace,      r.qtdConexoes,
-                               r.templates,  r.timeConexoes,
-                               r.timeProced};
-    for (const QString& valor : valores) {
-        if (valor.contains(u';')) {
-            return QStringLiteral(";");
+QString separatorInValue(std::optional<Product> product, const ConfigRecord& r,
+                         const QString& userId, const QString& password,
+                         const QString& sectionName) {
+    const bool sectioned = isSectioned(product);
+    QString found;
+    forEachWritten(product, r, userId, password, [&](const FieldInfo&, const QString& value) {
+        if (!found.isEmpty()) {
+            return;
         }
-        if (secoes && valor.contains(u'#')) {
-            return QStringLiteral("#");
+        if (value.contains(u';')) {
+            found = QStringLiteral(";");
+        } else if (sectioned && value.contains(u'#')) {
+            found = QStringLiteral("#");
         }
+    });
+    if (found.isEmpty() && sectioned && sectionName.contains(u'#')) {
+        found = QStringLiteral("#");
     }
-    if (secoes && nomeSecao.contains(u'#')) {
-        return QStringLiteral("#");
-    }
-    return {};
+    return found;
 }
 
-TextoGravado recusa(RecusaGravacao motivo, const QString& trecho = {}) {
-    return {QString(), motivo, trecho};
+TextToSave refuse(SaveRefusal refusal, const QString& offending = {}) {
+    return {QString(), refusal, offending};
 }
 
 }  // namespace
 
-QString nomeProvedor(int produto, bool sqlServer) {
-    if (sqlServer) {
-        return QStringLiteral("SQLOLEDB");
-    }
-    return produto == kGuiPLM ? QStringLiteral("OraOLEDB.Oracle") : QStringLiteral("MSDAORA");
+QString providerField(std::optional<Product> product, bool sqlServer) {
+    return QStringLiteral("Provider=") + providerName(product, sqlServer);
 }
 
-QString provedor(int produto, bool sqlServer) {
-    return QStringLiteral("Provider=") + nomeProvedor(produto, sqlServer);
+QString composeLine(std::optional<Product> product, const ConfigRecord& r,
+                    const QString& storedUserId, const QString& storedPassword) {
+    QString line;
+    forEachWritten(product, r, typedOrStored(r.userId, storedUserId),
+                   typedOrStored(r.password, storedPassword),
+                   [&line](const FieldInfo& info, const QString& value) {
+                       line += QLatin1String(info.key) + u'=' + value + u';';
+                   });
+    return line;
 }
 
-QString comporLinha(int produto, const ConfigRecord& r, const QString& storedUserId,
-                    const QString& storedPassword) {
-    QString linha = provedor(produto, r.sqlServer) + u';';
-    anexar(linha, Campo::DataSource, r.dataSource);
-    if (r.sqlServer) {
-        anexar(linha, Campo::InitialCatalog, r.initialCatalog);
-    }
-    anexar(linha, Campo::UserId, textoOuGuardado(r.userId, storedUserId));
-    anexar(linha, Campo::Password, textoOuGuardado(r.password, storedPassword));
-    anexar(linha, Campo::Versao, r.versao);
-    if (r.startLog) {
-        linha += QStringLiteral("STARTLOG=1;");
-    }
-    anexar(linha, Campo::Cache, r.cache);
-    anexar(linha, Campo::Trace, r.trace);
-    anexar(linha, Campo::QtdConexoes, r.qtdConexoes);
-    anexar(linha, Campo::Templates, r.templates);
-    anexar(linha, Campo::TimeConexoes, r.timeConexoes);
-    anexar(linha, Campo::TimeProced, r.timeProced);
-    return linha;
-}
-
-QString mesclarLinha(const QString& texto, const QString& nome, const QString& linha) {
-    QStringList pecas = semPreenchimento(texto).split(u'#');
-    const QString nomeMaiusculo = nome.toUpper();
-    for (qsizetype i = 0; i + 1 < pecas.size(); i += 2) {
-        if (pecas[i].toUpper() == nomeMaiusculo) {
-            pecas[i + 1] = linha;
-            return pecas.join(u'#');
+QString mergeLine(const QString& text, const QString& name, const QString& line) {
+    QStringList pieces = withoutPadding(text).split(u'#');
+    const QString upperName = name.toUpper();
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        if (pieces[i].toUpper() == upperName) {
+            pieces[i + 1] = line;
+            return pieces.join(u'#');
         }
     }
-    pecas.last() = nomeMaiusculo;
-    pecas << linha << QString();
-    return pecas.join(u'#');
+    pieces.last() = upperName;
+    pieces << line << QString();
+    return pieces.join(u'#');
 }
 
-TextoGravado montarTextoGravado(int produto, const ConfigRecord& registro,
-                                const QString& textoCarregado, const QString& nomeSecao,
-                                const QString& storedUserId, const QString& storedPassword) {
-    const bool secoes = produtoComSecoes(produto);
-    const QString separador =
-        separadorEmValor(registro, textoOuGuardado(registro.userId, storedUserId),
-                         textoOuGuardado(registro.password, storedPassword), nomeSecao, secoes);
-    if (!separador.isEmpty()) {
-        return recusa(RecusaGravacao::SeparadorEmValor, separador);
+TextToSave composeTextToSave(std::optional<Product> product, const ConfigRecord& record,
+                             const QString& loadedText, const QString& sectionName,
+                             const QString& storedUserId, const QString& storedPassword) {
+    const QString separator =
+        separatorInValue(product, record, typedOrStored(record.userId, storedUserId),
+                         typedOrStored(record.password, storedPassword), sectionName);
+    if (!separator.isEmpty()) {
+        return refuse(SaveRefusal::SeparatorInValue, separator);
     }
-    const QString linha = comporLinha(produto, registro, storedUserId, storedPassword);
-    QString texto = linha;
-    if (secoes) {
-        texto = mesclarLinha(textoCarregado, nomeSecao, linha);
-        const QStringList pecas = texto.split(u'#');
-        if (pecas.size() >= 4 && pecas[1].toUpper() == pecas[3].toUpper()) {
-            return recusa(RecusaGravacao::LinhasIguais);
+    const QString line = composeLine(product, record, storedUserId, storedPassword);
+    QString text = line;
+    if (isSectioned(product)) {
+        text = mergeLine(loadedText, sectionName, line);
+        const QStringList pieces = text.split(u'#');
+        if (pieces.size() >= 4 && pieces[1].toUpper() == pieces[3].toUpper()) {
+            return refuse(SaveRefusal::EqualLines);
         }
     }
     // A longer text could be written but never loaded back into the buffer.
-    if (semBrancos(texto).size() > kTamanhoMaximoTexto) {
-        return recusa(RecusaGravacao::TextoGrande);
+    if (trimBlanks(text).size() > kMaxTextLength) {
+        return refuse(SaveRefusal::TooLarge);
     }
-    if (const std::optional<QString> fora = windows1252::firstUnencodable(texto)) {
-        return recusa(RecusaGravacao::ForaDaPagina, *fora);
+    if (const std::optional<QString> outside = windows1252::firstUnencodable(text)) {
+        return refuse(SaveRefusal::OutsideCodePage, *outside);
     }
-    return {texto, RecusaGravacao::Nenhuma, QString()};
+    return {text, SaveRefusal::None, QString()};
 }
 
 }  // namespace vantor

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/ConfigWriter.h"
 #include "core/RuntimeError.h"
 
 namespace vantor {
@@ -190,12 +189,11 @@ QString ConnectionTester::queryText(bool sqlServer) {
 
 QString ConnectionTester::driverConnectionString(const ConnectionValues& values) {
     QString text =
-        keyword(QStringLiteral("DRIVER"), nomeProvedor(values.product, values.sqlServer));
+        keyword(QStringLiteral("DRIVER"), providerName(values.product, values.sqlServer));
     if (values.sqlServer) {
         text += serverKeywords(values.server);
         text += keyword(QStringLiteral("Database"), values.database);
-        // FreeTDS left to detect the protocol falls back to an old one after its time-out and
-        // then hangs; 7.4 still talks to older servers.
+        // FreeTDS otherwise speaks a protocol version that current servers refuse.
         text += keyword(QStringLiteral("TDS_Version"), QStringLiteral("7.4"));
     } else {
         // Oracle's driver takes the service as DBQ; drivers that stand in for it take Server.
@@ -228,14 +226,13 @@ QString ConnectionTester::currentDateTime(const ConnectionValues& values,
     return textOf(statement, column);
 }
 
-std::future<TestAnswer> ConnectionTester::start(const ConnectionValues& values,
-                                                const TestOptions& options) {
+ConnectionAttempt::ConnectionAttempt(const ConnectionValues& values, const TestOptions& options) {
     std::promise<TestAnswer> promise;
-    std::future<TestAnswer> answer = promise.get_future();
-    std::thread([values, options, promise = std::move(promise)]() mutable {
+    answer_ = promise.get_future();
+    thread_ = std::thread([values, options, promise = std::move(promise)]() mutable {
         TestAnswer result;
         try {
-            result.serverDateTime = currentDateTime(values, options);
+            result.serverDateTime = ConnectionTester::currentDateTime(values, options);
             result.connected = true;
         } catch (...) {
             const RuntimeError error = currentError();
@@ -243,8 +240,24 @@ std::future<TestAnswer> ConnectionTester::start(const ConnectionValues& values,
             result.errorDescription = error.description();
         }
         promise.set_value(std::move(result));
-    }).detach();
-    return answer;
+    });
+}
+
+ConnectionAttempt::~ConnectionAttempt() {
+    if (thread_.joinable()) {
+        thread_.detach();
+    }
+}
+
+std::optional<TestAnswer> ConnectionAttempt::waitUntil(
+    std::chrono::steady_clock::time_point until) {
+    if (!answer_.valid() || answer_.wait_until(until) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    // The thread has answered and only ends now; joining lets it release what the driver
+    // kept for it before the caller goes on (or the process ends).
+    thread_.join();
+    return answer_.get();
 }
 
 std::chrono::steady_clock::time_point ConnectionTester::deadline(const TestOptions& options) {

@@ -10,14 +10,18 @@
 #include <QString>
 #include <chrono>
 #include <future>
+#include <optional>
+#include <thread>
+
+#include "core/Product.h"
 
 namespace vantor {
 
 struct ConnectionValues {
-    int product = 0;        // 0 PLM, 1 GuiPLM, 2 TVD: decides the Oracle provider
-    bool sqlServer = true;  // false: Oracle
-    QString server;         // SQL Server: host, host,port or host\instance; Oracle: its name
-    QString database;       // SQL Server only
+    std::optional<Product> product;  // decides the Oracle provider
+    bool sqlServer = true;           // false: Oracle
+    QString server;    // SQL Server: host, host,port or host\instance; Oracle: its name
+    QString database;  // SQL Server only
     QString userId;
     QString password;
 };
@@ -59,17 +63,34 @@ public:
     // a RuntimeError carrying the first diagnostic record's native error and message.
     static QString currentDateTime(const ConnectionValues& values, const TestOptions& options);
 
-    // Starts one attempt on a thread of its own and returns at once. The thread owns copies of
-    // everything it uses and only ever fills the returned future, so a caller may stop waiting
-    // and the attempt finishes or hangs on its own without touching the caller again.
-    static std::future<TestAnswer> start(const ConnectionValues& values,
-                                         const TestOptions& options);
-
     // The latest moment to wait for an attempt started now.
     static std::chrono::steady_clock::time_point deadline(const TestOptions& options);
 
     // The answer given when the deadline passed first.
     static TestAnswer deadlinePassed(const TestOptions& options);
+};
+
+// One connection test on a thread of its own, started by the constructor. The thread owns
+// copies of everything it uses and only ever fills its own answer, so a caller may stop
+// waiting (the window stays responsive, the command line ends) and leave the attempt to
+// finish or hang on its own: destroying an attempt that has not answered abandons it.
+class ConnectionAttempt {
+public:
+    ConnectionAttempt(const ConnectionValues& values, const TestOptions& options);
+    ~ConnectionAttempt();
+    ConnectionAttempt(const ConnectionAttempt&) = delete;
+    ConnectionAttempt& operator=(const ConnectionAttempt&) = delete;
+
+    // The answer, once the attempt has ended, waiting for it until the given moment at most;
+    // nothing while it still runs. An answer is handed out once.
+    std::optional<TestAnswer> waitUntil(std::chrono::steady_clock::time_point until);
+
+    // The answer without waiting, or nothing while the attempt runs.
+    std::optional<TestAnswer> poll() { return waitUntil(std::chrono::steady_clock::now()); }
+
+private:
+    std::future<TestAnswer> answer_;
+    std::thread thread_;
 };
 
 }  // namespace vantor

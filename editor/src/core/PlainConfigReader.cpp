@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "core/Produto.h"
 #include "core/RuntimeError.h"
 #include "core/Windows1252.h"
 
@@ -25,20 +24,16 @@ QString plmField(const QString& line, int lineNumber) {
 
 }  // namespace
 
-QString PlainConfigReader::read(const QString& path, int product) {
-    if (product != kPLM && product != kGuiPLM && product != kTVD) {
-        throw RuntimeError(kBadProduct,
-                           QStringLiteral("Chamada de procedimento ou argumento inválido"));
-    }
+QString PlainConfigReader::read(const QString& path, Product product) {
     const std::unique_ptr<TextStream> stream = files_.OpenTextFile(path);
     QString text;
     for (int lineNumber = 1; !stream->AtEndOfStream(); ++lineNumber) {
         const QString line = windows1252::decode(stream->ReadLine());
-        if (product == kPLM) {
+        if (product == Product::PLM) {
             if (!line.startsWith(QLatin1Char('#'))) {
                 text += plmField(line, lineNumber);
             }
-        } else if (product == kGuiPLM) {
+        } else if (product == Product::GuiPLM) {
             text = line;
         } else {
             text += line + QLatin1Char('#');

@@ -13,7 +13,7 @@ constexpr int kButtonsMask = 0x7;
 constexpr int kIconMask = 0xF0;
 constexpr int kDefaultMask = 0x300;
 
-QMessageBox::Icon icone(int style) {
+QMessageBox::Icon iconOf(int style) {
     switch (style & kIconMask) {
         case MessageBox::kCritical:
         case MessageBox::kStyleCriticalInfo:  // both bits: the critical icon shows
@@ -44,7 +44,7 @@ void portugueseButtonTexts(QMessageBox& box) {
     }
 }
 
-QString linhas(QString text) {
+QString withLineBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
@@ -53,12 +53,12 @@ QString linhas(QString text) {
 }  // namespace
 
 int QtMessageBox::show(const QString& text, int style, const QString& caption) {
-    QMessageBox box(icone(style), caption.isEmpty() ? kApplicationTitle : caption, linhas(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconOf(style), caption.isEmpty() ? kApplicationTitle : caption,
+                    withLineBreaks(text), QMessageBox::NoButton, QApplication::activeWindow());
     if ((style & kButtonsMask) == kYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        const bool segundo = (style & kDefaultMask) == kDefaultButton2;
-        box.setDefaultButton(segundo ? QMessageBox::No : QMessageBox::Yes);
+        const bool secondIsDefault = (style & kDefaultMask) == kDefaultButton2;
+        box.setDefaultButton(secondIsDefault ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         portugueseButtonTexts(box);
         return box.exec() == QMessageBox::No ? kNo : kYes;

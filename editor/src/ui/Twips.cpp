@@ -12,27 +12,26 @@ constexpr double kTwipsPorPolegada = 1440.0;
 constexpr double kPontosFonte = 8.25;
 }  // namespace
 
-int twipsParaPixels(int twips) {
-    const QScreen* tela = QGuiApplication::primaryScreen();
-    const double dpi = tela ? tela->logicalDotsPerInch() : 96.0;
+int twipsToPixels(int twips) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
     return static_cast<int>(std::lround(twips * dpi / kTwipsPorPolegada));
 }
 
 QRect twips(int left, int top, int width, int height) {
-    return {twipsParaPixels(left), twipsParaPixels(top), twipsParaPixels(width),
-            twipsParaPixels(height)};
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
-void posicionar(QWidget* widget, int left, int top, int width, int height) {
+void place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twips(left, top, width, height));
 }
 
-void posicionar(QWidget* widget, int left, int top) {
+void place(QWidget* widget, int left, int top) {
     widget->adjustSize();
-    widget->move(twipsParaPixels(left), twipsParaPixels(top));
+    widget->move(twipsToPixels(left), twipsToPixels(top));
 }
 
-QFont fonteSistema(bool negrito) {
+QFont systemFont(bool bold) {
     // Built once: resolving the families against the installed fonts is the slow part.
     static const QFont normal = [] {
         QFont fonte;
@@ -44,22 +43,22 @@ QFont fonteSistema(bool negrito) {
         fonte.setWeight(QFont::Normal);
         return fonte;
     }();
-    static const QFont negrita = [] {
+    static const QFont boldFont = [] {
         QFont fonte = normal;
         fonte.setWeight(QFont::Bold);
         return fonte;
     }();
-    return negrito ? negrita : normal;
+    return bold ? boldFont : normal;
 }
 
-void centralizar(QWidget* janela) {
-    const QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
-    if (!tela) {
+void centerOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
         return;
     }
-    QRect area = janela->frameGeometry();
-    area.moveCenter(tela->availableGeometry().center());
-    janela->move(area.topLeft());
+    QRect area = window->frameGeometry();
+    area.moveCenter(screen->availableGeometry().center());
+    window->move(area.topLeft());
 }
 
 }  // namespace vantor

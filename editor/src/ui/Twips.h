@@ -8,16 +8,16 @@ class QWidget;
 
 namespace vantor {
 
-int twipsParaPixels(int twips);
+int twipsToPixels(int twips);
 QRect twips(int left, int top, int width, int height);
-void posicionar(QWidget* widget, int left, int top, int width, int height);
+void place(QWidget* widget, int left, int top, int width, int height);
 // For a label whose size follows its text.
-void posicionar(QWidget* widget, int left, int top);
+void place(QWidget* widget, int left, int top);
 
 // The system's 8.25-point sans serif, plain or bold (weight 700).
-QFont fonteSistema(bool negrito = false);
+QFont systemFont(bool bold = false);
 
 // A window of a client size, centred on its screen.
-void centralizar(QWidget* janela);
+void centerOnScreen(QWidget* window);
 
 }  // namespace vantor

@@ -18,93 +18,93 @@ namespace vantor {
 
 namespace {
 
-constexpr int kRecuoPorNivel = 12;
-constexpr int kAcessoNegado = 75;
+constexpr int kIndentPerLevel = 12;
+constexpr int kAccessDenied = 75;
 
-QStringList ancestrais(const QString& dir) {
-    QStringList caminhos;
-    QDir atual(dir);
-    caminhos.prepend(atual.absolutePath());
-    while (atual.cdUp()) {
-        caminhos.prepend(atual.absolutePath());
+QStringList ancestorsOf(const QString& dir) {
+    QStringList paths;
+    QDir current(dir);
+    paths.prepend(current.absolutePath());
+    while (current.cdUp()) {
+        paths.prepend(current.absolutePath());
     }
-    return caminhos;
+    return paths;
 }
 
-QString nomeExibido(const QString& caminho) {
-    const QString nome = QFileInfo(caminho).fileName();
-    return nome.isEmpty() ? caminho : nome;
+QString displayName(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
 }
 
 }  // namespace
 
-ListaDiretorios::ListaDiretorios(QWidget* parent) : QListWidget(parent) {}
+DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {}
 
-QString ListaDiretorios::caminhoItem(const QListWidgetItem* item) {
+QString DirectoryList::pathOfItem(const QListWidgetItem* item) {
     return item->data(Qt::UserRole).toString();
 }
 
-void ListaDiretorios::setPath(const QString& dir) {
+void DirectoryList::setPath(const QString& dir) {
     const QFileInfo info(dir);
     if (!info.isDir()) {
         throw RuntimeError(FileSystemObject::kPathNotFound,
                            QStringLiteral("Caminho não encontrado"));
     }
-    const QString caminho = QDir::cleanPath(info.absoluteFilePath());
-    QDir pasta(caminho);
-    if (!info.isReadable() || !info.isExecutable() || !pasta.exists()) {
-        throw RuntimeError(kAcessoNegado, QStringLiteral("Erro de acesso a caminho/arquivo"));
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    QDir folder(path);
+    if (!info.isReadable() || !info.isExecutable() || !folder.exists()) {
+        throw RuntimeError(kAccessDenied, QStringLiteral("Erro de acesso a path/arquivo"));
     }
-    const QFileInfoList filhos =
-        pasta.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList children =
+        folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 
     clear();
-    const QIcon aberta = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon fechada = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    QListWidgetItem* atual = nullptr;
-    int nivel = 0;
-    for (const QString& ancestral : ancestrais(caminho)) {
-        auto* item = new QListWidgetItem(aberta, QString(nivel, u' ') + nomeExibido(ancestral));
-        item->setData(Qt::UserRole, ancestral);
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QListWidgetItem* current = nullptr;
+    int indent = 0;
+    for (const QString& ancestor : ancestorsOf(path)) {
+        auto* item = new QListWidgetItem(openIcon, QString(indent, u' ') + displayName(ancestor));
+        item->setData(Qt::UserRole, ancestor);
         addItem(item);
-        atual = item;
-        nivel += 2;
+        current = item;
+        indent += 2;
     }
-    for (const QFileInfo& filho : filhos) {
-        auto* item = new QListWidgetItem(fechada, QString(nivel, u' ') + filho.fileName());
-        item->setData(Qt::UserRole, filho.absoluteFilePath());
+    for (const QFileInfo& child : children) {
+        auto* item = new QListWidgetItem(closedIcon, QString(indent, u' ') + child.fileName());
+        item->setData(Qt::UserRole, child.absoluteFilePath());
         addItem(item);
     }
-    path_ = caminho;
-    setCurrentItem(atual);
+    path_ = path;
+    setCurrentItem(current);
 }
 
-frmDiretorio::frmDiretorio(std::shared_ptr<MessageBox> mensagens, QWidget* parent)
+frmDiretorio::frmDiretorio(std::shared_ptr<MessageBox> messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      mensagens_(std::move(mensagens)) {
+      messages_(std::move(messages)) {
     setObjectName(QStringLiteral("frmDiretorio"));
     setWindowTitle(QStringLiteral("Selecione o Diretório"));
-    setFont(fonteSistema());
-    setFixedSize(twipsParaPixels(5400), twipsParaPixels(4710));
+    setFont(systemFont());
+    setFixedSize(twipsToPixels(5400), twipsToPixels(4710));
 
     Frame1 = new QGroupBox(this);
-    posicionar(Frame1, 75, -15, 5250, 4650);
-    diretorio = new ListaDiretorios(Frame1);
-    diretorio->setFont(fonteSistema());
-    posicionar(diretorio, 120, 570, 4995, 3240);
+    place(Frame1, 75, -15, 5250, 4650);
+    diretorio = new DirectoryList(Frame1);
+    diretorio->setFont(systemFont());
+    place(diretorio, 120, 570, 4995, 3240);
     unidade = new QComboBox(Frame1);
-    unidade->setFont(fonteSistema());
-    posicionar(unidade, 120, 210, 4995, 315);
+    unidade->setFont(systemFont());
+    place(unidade, 120, 210, 4995, 315);
     Frame2 = new QGroupBox(Frame1);
-    posicionar(Frame2, 2220, 3825, 2895, 720);
+    place(Frame2, 2220, 3825, 2895, 720);
     cmdOK = new QPushButton(QStringLiteral("OK"), Frame2);
-    cmdOK->setFont(fonteSistema(true));
-    posicionar(cmdOK, 180, 240, 1275, 375);
+    cmdOK->setFont(systemFont(true));
+    place(cmdOK, 180, 240, 1275, 375);
     cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), Frame2);
-    cmdCancelar->setFont(fonteSistema(true));
-    posicionar(cmdCancelar, 1455, 240, 1275, 375);
+    cmdCancelar->setFont(systemFont(true));
+    place(cmdCancelar, 1455, 240, 1275, 375);
     cmdOK->setAutoDefault(false);
     cmdCancelar->setAutoDefault(false);
 
@@ -114,45 +114,45 @@ frmDiretorio::frmDiretorio(std::shared_ptr<MessageBox> mensagens, QWidget* paren
 
     connect(unidade, &QComboBox::currentIndexChanged, this, [this] { unidade_Change(); });
     connect(diretorio, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { diretorio_Abrir(item); });
+            [this](QListWidgetItem* item) { diretorio_DblClick(item); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
 }
 
-QStringList frmDiretorio::unidades() {
-    QStringList raizes;
+QStringList frmDiretorio::drives() {
+    QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString raiz = volume.rootPath();
-        if (volume.isValid() && volume.isReady() && QFileInfo(raiz).isDir()) {
-            raizes << raiz;
+        const QString root = volume.rootPath();
+        if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir()) {
+            roots << root;
         }
     }
-    raizes.sort();
-    raizes.removeDuplicates();
-    return raizes;
+    roots.sort();
+    roots.removeDuplicates();
+    return roots;
 }
 
-QString frmDiretorio::unidadeDe(const QString& path) {
+QString frmDiretorio::driveOf(const QString& path) {
     return QStorageInfo(path).rootPath();
 }
 
 void frmDiretorio::showEvent(QShowEvent* event) {
-    centralizar(this);
+    centerOnScreen(this);
     Form_Load();
     QDialog::showEvent(event);
 }
 
-void frmDiretorio::definirUnidade(const QString& raiz) {
+void frmDiretorio::setDrive(const QString& root) {
     {
         const QSignalBlocker bloqueio(unidade);
         unidade->clear();
-        unidade->addItems(unidades());
-        if (unidade->findText(raiz) < 0) {
-            unidade->addItem(raiz);
+        unidade->addItems(drives());
+        if (unidade->findText(root) < 0) {
+            unidade->addItem(root);
         }
         unidade->setCurrentIndex(-1);
     }
-    unidade->setCurrentIndex(unidade->findText(raiz));
+    unidade->setCurrentIndex(unidade->findText(root));
 }
 
 void frmDiretorio::Form_Load() {
@@ -160,10 +160,10 @@ void frmDiretorio::Form_Load() {
         FileSystemObject fso;
         const QString inicio =
             fso.FolderExists(sDirPadrao) ? sDirPadrao : QCoreApplication::applicationDirPath();
-        definirUnidade(unidadeDe(inicio));
+        setDrive(driveOf(inicio));
         diretorio->setPath(inicio);
     } catch (...) {
-        mostrarFalha();
+        reportFailure();
     }
 }
 
@@ -171,15 +171,15 @@ void frmDiretorio::unidade_Change() {
     try {
         diretorio->setPath(unidade->currentText());
     } catch (...) {
-        mostrarFalha();
+        reportFailure();
     }
 }
 
-void frmDiretorio::diretorio_Abrir(QListWidgetItem* item) {
+void frmDiretorio::diretorio_DblClick(QListWidgetItem* item) {
     try {
-        diretorio->setPath(ListaDiretorios::caminhoItem(item));
+        diretorio->setPath(DirectoryList::pathOfItem(item));
     } catch (...) {
-        mostrarFalha();
+        reportFailure();
     }
 }
 
@@ -188,7 +188,7 @@ void frmDiretorio::cmdOK_Click() {
         sDir = diretorio->path();
         accept();
     } catch (...) {
-        mostrarFalha();
+        reportFailure();
     }
 }
 
@@ -196,8 +196,8 @@ void frmDiretorio::cmdCancelar_Click() {
     reject();
 }
 
-void frmDiretorio::mostrarFalha() {
-    mensagens_->show(
+void frmDiretorio::reportFailure() {
+    messages_->show(
         failureMessage(
             QStringLiteral("Ocorreu o seguinte erro ao realizar operação. Operação cancelada."),
             currentError()),

@@ -17,17 +17,17 @@ namespace vantor {
 
 // Lists the open directory's ancestors and its subdirectories; a double click (or Enter)
 // opens an entry.
-class ListaDiretorios : public QListWidget {
+class DirectoryList : public QListWidget {
     Q_OBJECT
 
 public:
-    explicit ListaDiretorios(QWidget* parent = nullptr);
+    explicit DirectoryList(QWidget* parent = nullptr);
 
     QString path() const { return path_; }
     // Opens dir; a directory that cannot be listed raises a RuntimeError and keeps the list.
     void setPath(const QString& dir);
     // Full path of an entry.
-    static QString caminhoItem(const QListWidgetItem* item);
+    static QString pathOfItem(const QListWidgetItem* item);
 
 private:
     QString path_;
@@ -37,13 +37,13 @@ class frmDiretorio : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmDiretorio(std::shared_ptr<MessageBox> mensagens, QWidget* parent = nullptr);
+    explicit frmDiretorio(std::shared_ptr<MessageBox> messages, QWidget* parent = nullptr);
 
     QString sDirPadrao;
     QString sDir;
 
     QGroupBox* Frame1 = nullptr;
-    ListaDiretorios* diretorio = nullptr;
+    DirectoryList* diretorio = nullptr;
     QComboBox* unidade = nullptr;
     QGroupBox* Frame2 = nullptr;
     QPushButton* cmdOK = nullptr;
@@ -55,18 +55,18 @@ public:
     void cmdCancelar_Click();
 
     // The mounted file-system roots, and the one that holds a path.
-    static QStringList unidades();
-    static QString unidadeDe(const QString& path);
+    static QStringList drives();
+    static QString driveOf(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void diretorio_Abrir(QListWidgetItem* item);
-    void definirUnidade(const QString& raiz);
-    void mostrarFalha();
+    void diretorio_DblClick(QListWidgetItem* item);
+    void setDrive(const QString& root);
+    void reportFailure();
 
-    std::shared_ptr<MessageBox> mensagens_;
+    std::shared_ptr<MessageBox> messages_;
 };
 
 }  // namespace vantor

@@ -20,9 +20,8 @@
 
 #include "core/ConfigReader.h"
 #include "core/CurrentDirectory.h"
-#include "core/Produto.h"
+#include "core/Messages.h"
 #include "core/RuntimeError.h"
-#include "core/ValoresSugeridos.h"
 #include "ui/Accessibility.h"
 #include "ui/InputExclusion.h"
 #include "ui/QtMessageBox.h"
@@ -34,17 +33,18 @@ namespace vantor {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Manutenção de arquivo de conexão com banco");
-const QString kFalhaCarga =
-    QStringLiteral("Ocorreu o seguinte erro ao realizar carga do aplicativo.");
-const QString kFalhaOperacao = QStringLiteral("Ocorreu o seguinte erro ao realizar operação.");
-const QString kSeisBrancos = QStringLiteral("      ");
-constexpr int kIntervaloRelogio = 60000;
-constexpr int kCorFundoJanela = 5;
-constexpr int kCorBordaInativa = 11;
+const QString kTitle = QStringLiteral("Manutenção de arquivo de conexão com banco");
+// What a masked box shows in place of a stored user id or password.
+const QString kPlaceholder = QStringLiteral("      ");
+constexpr int kClockInterval = 60000;
+constexpr int kWindowBackground = 5;
+constexpr int kInactiveBorder = 11;
+constexpr int kIdleMode = 0;
+constexpr int kSingleLineMode = 3;
+constexpr int kSectionedMode = 4;
 
 // Masked boxes show "*" for each character, whatever the platform's own mask is.
-class EstiloMascara : public QProxyStyle {
+class MaskStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* retorno) const override {
@@ -56,33 +56,38 @@ public:
 };
 
 template <typename T>
-T* criar(QWidget* container, bool negrito = false) {
-    T* controle = new T(container);
-    controle->setFont(fonteSistema(negrito));
-    return controle;
+T* makeControl(QWidget* container, bool bold = false) {
+    T* control = new T(container);
+    control->setFont(systemFont(bold));
+    return control;
 }
 
 template <typename T>
-T* criar(const QString& legenda, QWidget* container, bool negrito = false) {
-    T* controle = criar<T>(container, negrito);
-    controle->setText(legenda);
-    return controle;
+T* makeControl(const QString& caption, QWidget* container, bool bold = false) {
+    T* control = makeControl<T>(container, bold);
+    control->setText(caption);
+    return control;
 }
 
 // An etched horizontal rule, the decoration between groups of fields.
-void reguaEntalhada(QWidget* container, int left, int top, int width) {
-    auto* regua = new QFrame(container);
-    regua->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    regua->setGeometry(twips(left, top, width, 30));
+void etchedRule(QWidget* container, int left, int top, int width) {
+    auto* rule = new QFrame(container);
+    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    rule->setGeometry(twips(left, top, width, 30));
 }
 
-QGroupBox* criarMoldura(const QString& legenda, QWidget* container, bool negrito = false) {
-    auto* moldura = new QGroupBox(legenda, container);
-    moldura->setFont(fonteSistema(negrito));
-    return moldura;
+QGroupBox* createFrame(const QString& caption, QWidget* container, bool bold = false) {
+    auto* frame = new QGroupBox(caption, container);
+    frame->setFont(systemFont(bold));
+    return frame;
 }
 
-QString versaoPrograma() {
+// The window mode once a product's file is open.
+int modeFor(Product product) {
+    return isSectioned(product) ? kSectionedMode : kSingleLineMode;
+}
+
+QString programVersion() {
     return QStringLiteral("V.%1.%2.%3")
         .arg(VANTOR_VERSION_MAJOR, 2, 10, QChar(u'0'))
         .arg(VANTOR_VERSION_MINOR, 2, 10, QChar(u'0'))
@@ -91,68 +96,60 @@ QString versaoPrograma() {
 
 }  // namespace
 
-frmVantor::frmVantor(std::shared_ptr<MessageBox> mensagens, QWidget* parent)
+frmVantor::frmVantor(std::shared_ptr<MessageBox> messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      mensagens_(mensagens ? std::move(mensagens) : std::make_shared<QtMessageBox>()),
-      fabricaFileSystem_([] { return std::make_unique<FileSystemObject>(); }) {
+      messages_(messages ? std::move(messages) : std::make_shared<QtMessageBox>()) {
     setObjectName(QStringLiteral("frmVantor"));
-    setWindowTitle(kTitulo);
-    setFont(fonteSistema());
-    setFixedSize(twipsParaPixels(5145), twipsParaPixels(8040));
-    criarControles();
+    setWindowTitle(kTitle);
+    setFont(systemFont());
+    setFixedSize(twipsToPixels(5145), twipsToPixels(8040));
+    createControls();
+    nameControls();
     nameForScreenReaders(this);
-    definirOrdemTabulacao();
-    ligarEventos();
-    centralizar(this);
+    defineTabOrder();
+    connectEvents();
+    centerOnScreen(this);
     Form_Load();
 }
 
 frmVantor::~frmVantor() = default;
 
-void frmVantor::setFabricaFileSystem(FabricaFileSystem fabrica) {
-    fabricaFileSystem_ = std::move(fabrica);
-}
+void frmVantor::createControls() {
+    etchedRule(this, 0, 0, 5145);
+    Label1 = makeControl<QLabel>(QStringLiteral("Identificação do Produto"), this, true);
+    place(Label1, 675, 120, 2235, 225);
+    cmbProduto = makeControl<QComboBox>(this);
+    place(cmbProduto, 2880, 75, 1680, 315);
 
-std::unique_ptr<FileSystemObject> frmVantor::criarFileSystem() {
-    return fabricaFileSystem_();
-}
-
-void frmVantor::criarControles() {
-    reguaEntalhada(this, 0, 0, 5145);
-    Label1 = criar<QLabel>(QStringLiteral("Identificação do Produto"), this, true);
-    posicionar(Label1, 675, 120, 2235, 225);
-    cmbProduto = criar<QComboBox>(this);
-    posicionar(cmbProduto, 2880, 75, 1680, 315);
-
-    Frame2 = criarMoldura(QStringLiteral("Diretório de Pesquisa"), this, true);
-    posicionar(Frame2, 75, 480, 5000, 1515);
-    optDiretorio[0] = criar<QRadioButton>(QStringLiteral("Diretório atual"), Frame2);
-    posicionar(optDiretorio[0], 150, 270, 3285, 225);
-    optDiretorio[1] = criar<QRadioButton>(QStringLiteral("Outro:"), Frame2);
-    posicionar(optDiretorio[1], 150, 540, 870, 225);
-    txtPath = criar<TextBox>(Frame2);
-    posicionar(txtPath, 1005, 480, 2895, 285);
-    cmdPath = criar<QPushButton>(QStringLiteral("..."), Frame2, true);
-    posicionar(cmdPath, 3885, 480, 495, 300);
-    reguaEntalhada(Frame2, 60, 920, 4880);
-    Label3 = criar<QLabel>(QStringLiteral("Nome Arquivo:"), Frame2);
-    posicionar(Label3, 90, 1095, 1155, 195);
-    txtNomeArquivo = criar<TextBox>(Frame2);
-    posicionar(txtNomeArquivo, 1260, 1050, 2580, 285);
-    cmdOperacao[0] = criar<QPushButton>(QStringLiteral("&OK"), Frame2, true);
-    posicionar(cmdOperacao[0], 4080, 1000, 615, 360);
+    Frame2 = createFrame(QStringLiteral("Diretório de Pesquisa"), this, true);
+    place(Frame2, 75, 480, 5000, 1515);
+    optDiretorio[0] = makeControl<QRadioButton>(QStringLiteral("Diretório atual"), Frame2);
+    place(optDiretorio[0], 150, 270, 3285, 225);
+    optDiretorio[1] = makeControl<QRadioButton>(QStringLiteral("Outro:"), Frame2);
+    place(optDiretorio[1], 150, 540, 870, 225);
+    txtPath = makeControl<TextBox>(Frame2);
+    place(txtPath, 1005, 480, 2895, 285);
+    cmdPath = makeControl<QPushButton>(QStringLiteral("..."), Frame2, true);
+    place(cmdPath, 3885, 480, 495, 300);
+    etchedRule(Frame2, 60, 920, 4880);
+    Label3 = makeControl<QLabel>(QStringLiteral("Nome Arquivo:"), Frame2);
+    place(Label3, 90, 1095, 1155, 195);
+    txtNomeArquivo = makeControl<TextBox>(Frame2);
+    place(txtNomeArquivo, 1260, 1050, 2580, 285);
+    cmdOperacao[0] = makeControl<QPushButton>(QStringLiteral("&OK"), Frame2, true);
+    place(cmdOperacao[0], 4080, 1000, 615, 360);
     Label1->setBuddy(cmbProduto);
     Label3->setBuddy(txtNomeArquivo);
     // The path box has no label of its own: the option that enables it names it.
     txtPath->setAccessibleName(withoutAccessKey(optDiretorio[1]->text()));
 
-    Frame4 = criarMoldura(QString(), this);
-    posicionar(Frame4, 75, 2040, 5000, 735);
-    Label2[0] = criar<QLabel>(QStringLiteral("Banco de dados conexão:"), Frame4, true);
-    posicionar(Label2[0], 120, 240, 2355, 255);
-    CmbBancoConexao = criar<QComboBox>(Frame4);
+    Frame4 = createFrame(QString(), this);
+    place(Frame4, 75, 2040, 5000, 735);
+    Label2[0] = makeControl<QLabel>(QStringLiteral("Banco de dados conexão:"), Frame4, true);
+    place(Label2[0], 120, 240, 2355, 255);
+    CmbBancoConexao = makeControl<QComboBox>(Frame4);
     CmbBancoConexao->setEditable(true);
     CmbBancoConexao->setInsertPolicy(QComboBox::NoInsert);
     // A typed name is a new connection until saved: completing "Hist" to "Historico", or
@@ -160,91 +157,129 @@ void frmVantor::criarControles() {
     CmbBancoConexao->setCompleter(nullptr);
     QObject::disconnect(CmbBancoConexao->lineEdit(), &QLineEdit::editingFinished, CmbBancoConexao,
                         nullptr);
-    posicionar(CmbBancoConexao, 2415, 210, 2025, 315);
+    place(CmbBancoConexao, 2415, 210, 2025, 315);
     Label2[0]->setBuddy(CmbBancoConexao);
 
-    Frame3 = criarMoldura(QString(), this);
-    posicionar(Frame3, 75, 2760, 5000, 3645);
-    Label2[1] = criar<QLabel>(QStringLiteral("Banco de dados:"), Frame3, true);
-    posicionar(Label2[1], 105, 210, 1515, 255);
-    OptBanco[0] = criar<QRadioButton>(QStringLiteral("SQL"), Frame3);
-    posicionar(OptBanco[0], 2085, 210, 615, 255);
-    OptBanco[1] = criar<QRadioButton>(QStringLiteral("Oracle"), Frame3);
-    posicionar(OptBanco[1], 3240, 210, 855, 255);
-    reguaEntalhada(Frame3, 60, 530, 4880);
-    chkStartLog = criar<QCheckBox>(QStringLiteral("Gerar Log"), Frame3);
+    Frame3 = createFrame(QString(), this);
+    place(Frame3, 75, 2760, 5000, 3645);
+    Label2[1] = makeControl<QLabel>(QStringLiteral("Banco de dados:"), Frame3, true);
+    place(Label2[1], 105, 210, 1515, 255);
+    OptBanco[0] = makeControl<QRadioButton>(QStringLiteral("SQL"), Frame3);
+    place(OptBanco[0], 2085, 210, 615, 255);
+    OptBanco[1] = makeControl<QRadioButton>(QStringLiteral("Oracle"), Frame3);
+    place(OptBanco[1], 3240, 210, 855, 255);
+    etchedRule(Frame3, 60, 530, 4880);
+    chkStartLog = makeControl<QCheckBox>(QStringLiteral("Gerar Log"), Frame3);
     // At 1005 twips wide the caption was cut at 96 DPI.
-    posicionar(chkStartLog, 3390, 660, 1400, 255);
+    place(chkStartLog, 3390, 660, 1400, 255);
 
-    struct Rotulado {
-        QLineEdit*& campo;
-        const char* rotulo;
-        int rotuloLeft, rotuloTop, left, top, width, height;
+    struct Labelled {
+        Field field;
+        QLineEdit*& box;
+        const char* caption;
+        int captionLeft, captionTop, left, top, width, height;
     };
-    const Rotulado campos[] = {
-        {txtDataSource, "Servidor:", 105, 1035, 820, 1020, 1600, 285},
-        {txtInitialCatalog, "Banco:", 2580, 1035, 3180, 1005, 1600, 285},
-        {txtUserID, "Usuário:", 105, 1413, 820, 1395, 1600, 280},
-        {txtPassword, "Senha:", 2580, 1410, 3180, 1380, 1600, 285},
-        {txtVersao, "Versão:", 105, 1785, 1710, 1775, 795, 285},
-        {txtCache, "Cache:", 2580, 1785, 3600, 1755, 810, 285},
-        {txtTrace, "Nível de Trace:", 105, 2170, 1710, 2145, 795, 285},
-        {TxtQtdConexoes, "Quant. Conexoes:", 2580, 2175, 3975, 2145, 435, 285},
-        {txtTemplates, "Templates:", 105, 2520, 960, 2490, 3450, 285},
-        {txtTimeProced, "Procedures:", 855, 2880, 2055, 2850, 450, 280},
-        {txtTimeConexoes, "Conexão:", 840, 3225, 2040, 3210, 465, 280},
+    const Labelled boxes[] = {
+        {Field::DataSource, txtDataSource, "Servidor:", 105, 1035, 820, 1020, 1600, 285},
+        {Field::InitialCatalog, txtInitialCatalog, "Banco:", 2580, 1035, 3180, 1005, 1600, 285},
+        {Field::UserId, txtUserID, "Usuário:", 105, 1413, 820, 1395, 1600, 280},
+        {Field::Password, txtPassword, "Senha:", 2580, 1410, 3180, 1380, 1600, 285},
+        {Field::Version, txtVersao, "Versão:", 105, 1785, 1710, 1775, 795, 285},
+        {Field::CacheSize, txtCache, "Cache:", 2580, 1785, 3600, 1755, 810, 285},
+        {Field::TraceLevel, txtTrace, "Nível de Trace:", 105, 2170, 1710, 2145, 795, 285},
+        {Field::ConnectionCount, TxtQtdConexoes, "Quant. Conexoes:", 2580, 2175, 3975, 2145, 435,
+         285},
+        {Field::TemplateName, txtTemplates, "Templates:", 105, 2520, 960, 2490, 3450, 285},
+        {Field::ProcedureTimeout, txtTimeProced, "Procedures:", 855, 2880, 2055, 2850, 450, 280},
+        {Field::ConnectionTimeout, txtTimeConexoes, "Conexão:", 840, 3225, 2040, 3210, 465, 280},
     };
-    for (const Rotulado& c : campos) {
-        auto* rotulo = criar<QLabel>(QString::fromUtf8(c.rotulo), Frame3);
-        posicionar(rotulo, c.rotuloLeft, c.rotuloTop);
-        c.campo = criar<TextBox>(Frame3);
-        posicionar(c.campo, c.left, c.top, c.width, c.height);
-        rotulo->setBuddy(c.campo);
+    for (const Labelled& c : boxes) {
+        auto* caption = makeControl<QLabel>(QString::fromUtf8(c.caption), Frame3);
+        place(caption, c.captionLeft, c.captionTop);
+        c.box = makeControl<TextBox>(Frame3);
+        c.box->setObjectName(QLatin1String(infoOf(c.field).control));
+        place(c.box, c.left, c.top, c.width, c.height);
+        caption->setBuddy(c.box);
     }
-    auto* timeout = criar<QLabel>(QStringLiteral("Timeout"), Frame3);
-    posicionar(timeout, 105, 2925);
-    for (QLineEdit* campo : {txtDataSource, txtInitialCatalog, txtUserID, txtPassword}) {
-        static_cast<TextBox*>(campo)->setSelectAllOnFocus(true);
+    auto* timeout = makeControl<QLabel>(QStringLiteral("Timeout"), Frame3);
+    place(timeout, 105, 2925);
+
+    for (QLineEdit* box : {txtDataSource, txtInitialCatalog, txtUserID, txtPassword}) {
+        static_cast<TextBox*>(box)->setSelectAllOnFocus(true);
     }
 
-    auto* mascara = new EstiloMascara;
-    mascara->setParent(this);
-    txtUserID->setStyle(mascara);
-    txtPassword->setStyle(mascara);
-    mascarar(txtPassword, true);
+    auto* mask = new MaskStyle;
+    mask->setParent(this);
+    txtUserID->setStyle(mask);
+    txtPassword->setStyle(mask);
+    setMasked(txtPassword, true);
 
-    Frame1 = criarMoldura(QString(), this);
-    posicionar(Frame1, 60, 6420, 5000, 1185);
-    const std::pair<const char*, QRect> botoes[] = {
+    Frame1 = createFrame(QString(), this);
+    place(Frame1, 60, 6420, 5000, 1185);
+    const std::pair<const char*, QRect> buttons[] = {
         {"S&alvar", twips(700, 240, 1110, 360)},
         {"&Cancelar", twips(1900, 225, 1110, 360)},
         {"&Sair", twips(3100, 225, 1110, 360)},
         {"&Testar Conexão Banco de Dados", twips(250, 720, 4455, 360)},
     };
     for (int i = 1; i <= 4; ++i) {
-        cmdOperacao[i] = criar<QPushButton>(QString::fromUtf8(botoes[i - 1].first), Frame1, true);
-        cmdOperacao[i]->setGeometry(botoes[i - 1].second);
+        cmdOperacao[i] =
+            makeControl<QPushButton>(QString::fromUtf8(buttons[i - 1].first), Frame1, true);
+        cmdOperacao[i]->setGeometry(buttons[i - 1].second);
     }
 
     stbStatus = new QStatusBar(this);
-    stbStatus->setFont(fonteSistema(true));
+    stbStatus->setFont(systemFont(true));
     stbStatus->setSizeGripEnabled(false);
-    posicionar(stbStatus, 0, 7740, 5145, 300);
-    const int larguras[] = {2700, 1125, 1000};
+    place(stbStatus, 0, 7740, 5145, 300);
+    const int widths[] = {2700, 1125, 1000};
     for (int i = 0; i < 3; ++i) {
         stbPaineis[i] = new QLabel(stbStatus);
-        stbPaineis[i]->setFont(fonteSistema(true));
+        stbPaineis[i]->setFont(systemFont(true));
         stbPaineis[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        stbPaineis[i]->setFixedWidth(twipsParaPixels(larguras[i]));
+        stbPaineis[i]->setFixedWidth(twipsToPixels(widths[i]));
         stbStatus->addWidget(stbPaineis[i]);
     }
 
     tmrHora = new QTimer(this);
-    tmrHora->setInterval(kIntervaloRelogio);
+    tmrHora->setInterval(kClockInterval);
 }
 
-void frmVantor::definirOrdemTabulacao() {
-    const std::vector<QWidget*> ordem = {
+void frmVantor::nameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {Label1, "Label1"},
+        {cmbProduto, "cmbProduto"},
+        {Frame1, "Frame1"},
+        {Frame2, "Frame2"},
+        {Frame3, "Frame3"},
+        {Frame4, "Frame4"},
+        {txtPath, "txtPath"},
+        {cmdPath, "cmdPath"},
+        {Label3, "Label3"},
+        {txtNomeArquivo, "txtNomeArquivo"},
+        {CmbBancoConexao, "CmbBancoConexao"},
+        {chkStartLog, "chkStartLog"},
+        {stbStatus, "stbStatus"},
+        {tmrHora, "tmrHora"},
+    };
+    for (const auto& [control, name] : named) {
+        control->setObjectName(QLatin1String(name));
+    }
+    // Arrays of controls are named with their index: "cmdOperacao(4)".
+    const auto nameArray = [](const auto& controls, const char* name) {
+        for (size_t i = 0; i < controls.size(); ++i) {
+            controls[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+        }
+    };
+    nameArray(optDiretorio, "optDiretorio");
+    nameArray(cmdOperacao, "cmdOperacao");
+    nameArray(Label2, "Label2");
+    nameArray(OptBanco, "OptBanco");
+    nameArray(stbPaineis, "stbPaineis");
+}
+
+void frmVantor::defineTabOrder() {
+    const std::vector<QWidget*> order = {
         cmbProduto,     optDiretorio[0], optDiretorio[1], txtPath,         cmdPath,
         txtNomeArquivo, OptBanco[0],     chkStartLog,     txtDataSource,   txtInitialCatalog,
         txtUserID,      txtPassword,     txtVersao,       txtCache,        txtTrace,
@@ -252,12 +287,12 @@ void frmVantor::definirOrdemTabulacao() {
         cmdOperacao[2], cmdOperacao[3],  cmdOperacao[4],  OptBanco[1],     CmbBancoConexao,
         cmdOperacao[0],
     };
-    for (size_t i = 1; i < ordem.size(); ++i) {
-        setTabOrder(ordem[i - 1], ordem[i]);
+    for (size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
     }
 }
 
-void frmVantor::ligarEventos() {
+void frmVantor::connectEvents() {
     connect(cmbProduto, &QComboBox::currentIndexChanged, this, [this] { cmbProduto_Click(); });
     connect(CmbBancoConexao, &QComboBox::currentIndexChanged, this,
             [this] { CmbBancoConexao_Click(); });
@@ -265,13 +300,13 @@ void frmVantor::ligarEventos() {
         connect(cmdOperacao[i], &QPushButton::clicked, this, [this, i] { cmdOperacao_Click(i); });
     }
     for (int i = 0; i < 2; ++i) {
-        connect(OptBanco[i], &QRadioButton::toggled, this, [this, i](bool marcado) {
-            if (marcado) {
+        connect(OptBanco[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked) {
                 OptBanco_Click(i);
             }
         });
-        connect(optDiretorio[i], &QRadioButton::toggled, this, [this, i](bool marcado) {
-            if (marcado) {
+        connect(optDiretorio[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked) {
                 optDiretorio_Click(i);
             }
         });
@@ -281,51 +316,50 @@ void frmVantor::ligarEventos() {
     tmrHora->start();
 }
 
-QString frmVantor::painelStatus(int posicao) const {
-    return stbPaineis.at(posicao - 1)->text();
+QString frmVantor::statusPanel(int position) const {
+    return stbPaineis.at(position - 1)->text();
 }
 
-void frmVantor::setPainelStatus(int posicao, const QString& texto) {
-    stbPaineis.at(posicao - 1)->setText(texto);
+void frmVantor::setStatusPanel(int position, const QString& text) {
+    stbPaineis.at(position - 1)->setText(text);
 }
 
-QString frmVantor::diretorioPrograma() {
-    return currentDirectory();
+QColor frmVantor::systemColor(int index) {
+    const QPalette palette = QApplication::palette();
+    return index == kWindowBackground ? palette.color(QPalette::Active, QPalette::Base)
+                                      : palette.color(QPalette::Active, QPalette::Window);
 }
 
-QColor frmVantor::corSistema(int indice) {
-    const QPalette paleta = QApplication::palette();
-    return indice == kCorFundoJanela ? paleta.color(QPalette::Active, QPalette::Base)
-                                     : paleta.color(QPalette::Active, QPalette::Window);
+QLineEdit* frmVantor::textBox(const FieldInfo& info) const {
+    return findChild<QLineEdit*>(QLatin1String(info.control));
 }
 
 void frmVantor::Form_Load() {
     try {
-        fileLoaded = false;
         sbLimpaTela();
         tmrHora_Timer();
-        sbHabilitaTela(kModoOcioso);
+        sbHabilitaTela(kIdleMode);
         sbCarregaProdutos();
     } catch (...) {
-        relatarFalha(kFalhaCarga, MessageBox::kCaptionAttention);
+        reportFailure(messages::kLoadFailure, MessageBox::kCaptionAttention);
     }
 }
 
 // The failure being handled, in the window's failure message; call only inside a catch block.
-void frmVantor::relatarFalha(const QString& inicio, const QString& titulo) {
-    mensagens_->show(failureMessage(inicio, currentError()), MessageBox::kCritical, titulo);
+void frmVantor::reportFailure(const QString& lead, const QString& caption) {
+    messages_->show(failureMessage(lead, currentError()), MessageBox::kCritical, caption);
 }
 
 void frmVantor::tmrHora_Timer() {
-    setPainelStatus(2, versaoPrograma());
-    setPainelStatus(3, QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    setStatusPanel(2, programVersion());
+    setStatusPanel(3, QTime::currentTime().toString(QStringLiteral("HH:mm")));
 }
 
 void frmVantor::sbLimpaTela() {
     cmbProduto->setCurrentIndex(-1);
     optDiretorio[0]->setChecked(true);
     {
-        const QSignalBlocker bloqueio(CmbBancoConexao);
+        const QSignalBlocker blocker(CmbBancoConexao);
         CmbBancoConexao->clear();
         CmbBancoConexao->clearEditText();
     }
@@ -333,51 +367,47 @@ void frmVantor::sbLimpaTela() {
     txtPath->clear();
     txtNomeArquivo->clear();
     chkStartLog->setChecked(false);
-    for (QLineEdit* campo :
-         {txtDataSource, txtInitialCatalog, txtUserID, txtPassword, txtVersao, txtCache, txtTrace,
-          TxtQtdConexoes, txtTemplates, txtTimeProced, txtTimeConexoes}) {
-        campo->clear();
+    for (const FieldInfo& info : kFields) {
+        if (info.text) {
+            textBox(info)->clear();
+        }
     }
     Frame2->setEnabled(true);
-    loadBuffer = QString(kTamanhoBuffer, u' ');
-    fileLoaded = false;
-    storedUserId.clear();
-    storedPassword.clear();
+    session_.reset();
 }
 
 void frmVantor::sbHabilitaTela(int modo) {
     modoTela = modo;
-    if (modo == kModoOcioso || modo == kModoArquivoSimples || modo == kModoArquivoSecoes) {
-        const bool ocioso = modo == kModoOcioso;
-        const bool simples = modo == kModoArquivoSimples;
-        const bool secoes = modo == kModoArquivoSecoes;
-        cmdOperacao[0]->setEnabled(ocioso);
-        cmdOperacao[1]->setEnabled(!ocioso);
-        cmdOperacao[2]->setEnabled(!ocioso);
+    if (modo == kIdleMode || modo == kSingleLineMode || modo == kSectionedMode) {
+        const bool idle = modo == kIdleMode;
+        const bool singleLine = modo == kSingleLineMode;
+        const bool sectioned = modo == kSectionedMode;
+        cmdOperacao[0]->setEnabled(idle);
+        cmdOperacao[1]->setEnabled(!idle);
+        cmdOperacao[2]->setEnabled(!idle);
         cmdOperacao[3]->setEnabled(true);
-        cmdOperacao[4]->setEnabled(!ocioso);
-        cmbProduto->setEnabled(ocioso);
+        cmdOperacao[4]->setEnabled(!idle);
+        cmbProduto->setEnabled(idle);
         optDiretorio[0]->setEnabled(true);
         optDiretorio[1]->setEnabled(true);
-        const bool outro = optDiretorio[1]->isChecked();
-        sbHabilitaCampo(outro, txtPath);
-        cmdPath->setEnabled(outro);
+        const bool other = optDiretorio[1]->isChecked();
+        sbHabilitaCampo(other, txtPath);
+        cmdPath->setEnabled(other);
         txtNomeArquivo->setEnabled(true);
-        setPainelStatus(1, QString());
-        CmbBancoConexao->setEnabled(simples);
-        OptBanco[0]->setEnabled(!ocioso);
-        OptBanco[1]->setEnabled(!ocioso);
-        chkStartLog->setEnabled(secoes);
+        setStatusPanel(1, QString());
+        CmbBancoConexao->setEnabled(singleLine);
+        OptBanco[0]->setEnabled(!idle);
+        OptBanco[1]->setEnabled(!idle);
+        chkStartLog->setEnabled(sectioned);
         chkStartLog->setChecked(false);
-        for (QLineEdit* campo : {txtDataSource, txtInitialCatalog, txtUserID, txtPassword}) {
-            sbHabilitaCampo(!ocioso, campo);
+        // A box is open for editing exactly when the open kind of product requires it.
+        const Product kind = sectioned ? Product::GuiPLM : Product::PLM;
+        for (const FieldInfo& info : kFields) {
+            if (info.text) {
+                sbHabilitaCampo(!idle && info.required[static_cast<size_t>(kind)], textBox(info));
+            }
         }
-        sbHabilitaCampo(secoes, txtVersao);
-        for (QLineEdit* campo :
-             {txtCache, txtTrace, TxtQtdConexoes, txtTemplates, txtTimeProced, txtTimeConexoes}) {
-            sbHabilitaCampo(simples, campo);
-        }
-        if (!ocioso) {
+        if (!idle) {
             Frame2->setEnabled(false);
         }
     }
@@ -386,31 +416,31 @@ void frmVantor::sbHabilitaTela(int modo) {
 
 void frmVantor::sbHabilitaCampo(bool habilita, QLineEdit* campo) {
     campo->setEnabled(habilita);
-    QPalette paleta = campo->palette();
-    paleta.setColor(QPalette::Base, corSistema(habilita ? kCorFundoJanela : kCorBordaInativa));
-    campo->setPalette(paleta);
+    QPalette palette = campo->palette();
+    palette.setColor(QPalette::Base, systemColor(habilita ? kWindowBackground : kInactiveBorder));
+    campo->setPalette(palette);
 }
 
 void frmVantor::sbCarregaProdutos() {
-    const QSignalBlocker bloqueio(cmbProduto);
+    const QSignalBlocker blocker(cmbProduto);
     cmbProduto->clear();
-    cmbProduto->addItems(nomesProdutos());
+    cmbProduto->addItems(productNames());
     cmbProduto->setCurrentIndex(-1);
 }
 
 void frmVantor::cmbProduto_Click() {
-    txtNomeArquivo->setText(nomeArquivoProduto(cmbProduto->currentIndex()));
+    txtNomeArquivo->setText(fileNameOf(productAt(cmbProduto->currentIndex())));
 }
 
 void frmVantor::sbCarregaBancos() {
-    const int produto = cmbProduto->currentIndex();
+    syncSession();
     {
-        const QSignalBlocker bloqueio(CmbBancoConexao);
+        const QSignalBlocker blocker(CmbBancoConexao);
         CmbBancoConexao->clear();
-        CmbBancoConexao->addItems(conexoesOferecidas(produto, loadBuffer));
+        CmbBancoConexao->addItems(session_.offeredConnections());
         CmbBancoConexao->setCurrentIndex(-1);
     }
-    CmbBancoConexao->lineEdit()->setReadOnly(produto != kTVD);
+    CmbBancoConexao->lineEdit()->setReadOnly(!session_.acceptsNewConnections());
     CmbBancoConexao->setCurrentIndex(0);
     CmbBancoConexao->setEnabled(true);
 }
@@ -420,7 +450,7 @@ void frmVantor::CmbBancoConexao_Click() {
 }
 
 void frmVantor::OptBanco_Click(int index) {
-    if (modoTela != kModoOcioso) {
+    if (modoTela != kIdleMode) {
         txtInitialCatalog->clear();
         sbHabilitaCampo(index == 0, txtInitialCatalog);
     }
@@ -431,202 +461,160 @@ void frmVantor::optDiretorio_Click(int index) {
     cmdPath->setEnabled(index == 1);
 }
 
-void frmVantor::abrirEmOutroDiretorio(const QString& dir) {
+void frmVantor::startInOtherDirectory(const QString& dir) {
     optDiretorio[1]->setChecked(true);
     txtPath->setText(dir);
 }
 
 void frmVantor::cmdPath_Click() {
     try {
-        if (!diretorio_) {
-            diretorio_ = std::make_unique<frmDiretorio>(mensagens_, this);
+        if (!picker_) {
+            picker_ = std::make_unique<frmDiretorio>(messages_, this);
         }
-        diretorio_->sDirPadrao = diretorioPrograma();
-        diretorio_->exec();
-        const QString sDir = diretorio_->sDir;
+        picker_->sDirPadrao = currentDirectory();
+        picker_->exec();
+        const QString sDir = picker_->sDir;
         txtPath->setText(sDir.endsWith(u'/') ? sDir : sDir + u'/');
-        diretorio_->hide();
+        picker_->hide();
     } catch (...) {
-        relatarFalha(QStringLiteral("Ocorreu o seguinte erro."), MessageBox::kCaptionError);
+        reportFailure(messages::kFailure, MessageBox::kCaptionError);
     }
+}
+
+// Hands the product and the directory group's choice to the session.
+void frmVantor::syncSession() {
+    session_.setProduct(productAt(cmbProduto->currentIndex()));
+    session_.setDirectory(
+        optDiretorio[0]->isChecked() ? DirectoryChoice::Current : DirectoryChoice::Other,
+        txtPath->text());
+    session_.setFileName(txtNomeArquivo->text());
 }
 
 QString frmVantor::fnStrArquivo() {
     try {
-        const QString diretorio =
-            optDiretorio[0]->isChecked() ? diretorioPrograma() : txtPath->text();
-        return diretorio + u'/' + semBrancos(txtNomeArquivo->text());
+        syncSession();
+        return session_.filePath();
     } catch (...) {
-        mensagens_->show(
-            inlineFailureMessage(QStringLiteral("Erro ao montar path do arquivo"), currentError()),
-            MessageBox::kCritical, MessageBox::kCaptionAttention);
+        messages_->show(inlineFailureMessage(messages::kPathFailure, currentError()),
+                        MessageBox::kCritical, MessageBox::kCaptionAttention);
         return {};
     }
 }
 
 void frmVantor::cmdOperacao_Click(int index) {
-    const InputExclusion exclusao(this);
+    const InputExclusion exclusion(this);
     try {
         const int produto = cmbProduto->currentIndex();
         switch (index) {
             case 0:
-                if (produto < 0) {
-                    mensagens_->show(QStringLiteral("Selecione o Produto!"),
-                                     MessageBox::kInformation, MessageBox::kCaptionAttention);
+                if (!productAt(produto)) {
+                    messages_->show(messages::kSelectProduct, MessageBox::kInformation,
+                                    MessageBox::kCaptionAttention);
                     return;
                 }
-                sbHabilitaTela(modoTelaProduto(produto));
+                sbHabilitaTela(modeFor(*productAt(produto)));
                 CarregaArquivo();
                 sbCarregaBancos();
                 break;
             case 1:
                 if (fnValidaCampos(produto)) {
-                    sbGeraArquivo(storedUserId, storedPassword);
+                    sbGeraArquivo(session_.storedUserId(), session_.storedPassword());
                 }
                 break;
             case 2:
-                sbHabilitaTela(kModoOcioso);
+                sbHabilitaTela(kIdleMode);
                 sbLimpaTela();
                 break;
             case 3:
-                if (mensagens_->show(QStringLiteral("Deseja realmente fechar?"),
-                                     MessageBox::kStyleConfirm,
-                                     MessageBox::kCaptionAttention) != MessageBox::kNo) {
+                if (messages_->show(messages::kConfirmExit, MessageBox::kStyleConfirm,
+                                    MessageBox::kCaptionAttention) != MessageBox::kNo) {
                     close();
                 }
                 break;
             case 4:
                 if (fnValidaCampos(produto)) {
-                    sbTestaConexao(storedUserId, storedPassword);
+                    sbTestaConexao(session_.storedUserId(), session_.storedPassword());
                 }
                 break;
             default:
                 break;
         }
     } catch (...) {
-        relatarFalha(kFalhaOperacao, MessageBox::kCaptionError);
+        reportFailure(messages::kOperationFailure, MessageBox::kCaptionError);
     }
 }
 
-ConfigRecord frmVantor::registroTela() const {
-    ConfigRecord r;
-    r.sqlServer = OptBanco[0]->isChecked();
-    r.dataSource = txtDataSource->text();
-    r.initialCatalog = txtInitialCatalog->text();
-    r.userId = txtUserID->text();
-    r.password = txtPassword->text();
-    r.versao = txtVersao->text();
-    r.startLog = chkStartLog->isChecked();
-    r.cache = txtCache->text();
-    r.trace = txtTrace->text();
-    r.qtdConexoes = TxtQtdConexoes->text();
-    r.templates = txtTemplates->text();
-    r.timeConexoes = txtTimeConexoes->text();
-    r.timeProced = txtTimeProced->text();
-    return r;
+ConfigRecord frmVantor::shownRecord() const {
+    ConfigRecord record;
+    record.sqlServer = OptBanco[0]->isChecked();
+    record.startLog = chkStartLog->isChecked();
+    for (const FieldInfo& info : kFields) {
+        if (info.text) {
+            record.*info.text = textBox(info)->text();
+        }
+    }
+    return record;
 }
 
 void frmVantor::CarregaTela() {
     try {
-        const int produto = cmbProduto->currentIndex();
-        const ConexaoLocalizada conexao =
-            localizarConexao(loadBuffer, produto, CmbBancoConexao->currentText());
-        if (conexao.formatoAntigo) {
-            setPainelStatus(1,
-                            QStringLiteral("Arquivo no formato antigo!Selecione o Banco Conexão"));
+        syncSession();
+        const ConnectionView view = session_.readConnection(CmbBancoConexao->currentText());
+        if (view.oldFormat) {
+            setStatusPanel(1, messages::kOldFormat);
         }
-        for (const CampoLido& campo : lerCampos(conexao.linha)) {
-            mostrarCampo(campo.campo, campo.valor);
+        for (const FieldValue& value : view.fields) {
+            showField(value);
         }
-        if (conexao.naoEncontrada) {
-            mostrarSugeridos();
-            setPainelStatus(1, QStringLiteral("Paramêtros Sugeridos!"));
+        if (view.suggested) {
+            showSuggested();
+            setStatusPanel(1, messages::kSuggested);
         }
     } catch (...) {
-        relatarFalha(kFalhaCarga, MessageBox::kCaptionAttention);
-        sbHabilitaTela(kModoOcioso);
+        reportFailure(messages::kLoadFailure, MessageBox::kCaptionAttention);
+        sbHabilitaTela(kIdleMode);
         sbLimpaTela();
-        fso.reset();
     }
 }
 
-void frmVantor::mascarar(QLineEdit* campo, bool mascara) {
-    campo->setEchoMode(mascara ? QLineEdit::Password : QLineEdit::Normal);
+void frmVantor::setMasked(QLineEdit* box, bool masked) {
+    box->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 // A stored user id or password is kept out of its box, which shows a masked placeholder.
-void frmVantor::guardarOculto(QString& guardado, QLineEdit* campo, const QString& valor) {
-    guardado = valor;
-    mascarar(campo, true);
+void frmVantor::showPlaceholder(QLineEdit* box) {
+    setMasked(box, true);
     // Every text box of the window is a TextBox.
-    static_cast<TextBox*>(campo)->showPlaceholder(kSeisBrancos);
+    static_cast<TextBox*>(box)->showPlaceholder(kPlaceholder);
 }
 
-void frmVantor::mostrarCampo(Campo campo, const QString& valor) {
-    switch (campo) {
-        case Campo::Provider:
-            OptBanco[provedorSqlServer(valor) ? 0 : 1]->setChecked(true);
+void frmVantor::showField(const FieldValue& value) {
+    switch (value.field) {
+        case Field::Provider:
+            OptBanco[isSqlServerProvider(value.value) ? 0 : 1]->setChecked(true);
             break;
-        case Campo::UserId:
-            guardarOculto(storedUserId, txtUserID, valor);
+        case Field::UserId:
+            showPlaceholder(txtUserID);
             break;
-        case Campo::Password:
-            guardarOculto(storedPassword, txtPassword, valor);
+        case Field::Password:
+            showPlaceholder(txtPassword);
             break;
-        case Campo::StartLog:
+        case Field::StartLog:
             chkStartLog->setChecked(true);
             break;
-        case Campo::DataSource:
-            txtDataSource->setText(valor);
-            break;
-        case Campo::InitialCatalog:
-            txtInitialCatalog->setText(valor);
-            break;
-        case Campo::Versao:
-            txtVersao->setText(valor);
-            break;
-        case Campo::Cache:
-            txtCache->setText(valor);
-            break;
-        case Campo::Trace:
-            txtTrace->setText(valor);
-            break;
-        case Campo::QtdConexoes:
-            TxtQtdConexoes->setText(valor);
-            break;
-        case Campo::Templates:
-            txtTemplates->setText(valor);
-            break;
-        case Campo::TimeConexoes:
-            txtTimeConexoes->setText(valor);
-            break;
-        case Campo::TimeProced:
-            txtTimeProced->setText(valor);
+        default:
+            textBox(infoOf(value.field))->setText(value.value);
             break;
     }
 }
 
-void frmVantor::mostrarSugeridos() {
-    const ValoresSugeridos v = valoresSugeridos(cmbProduto->currentIndex(), modoTela);
-    mascarar(txtUserID, false);
+void frmVantor::showSuggested() {
+    setMasked(txtUserID, false);
     // Selecting SQL Server first: its click empties the database name, which is then filled.
     OptBanco[0]->setChecked(true);
-    txtDataSource->setText(v.dataSource);
-    txtInitialCatalog->setText(v.initialCatalog);
-    txtUserID->setText(v.userId);
-    txtPassword->setText(v.password);
-    const std::pair<QLineEdit*, const std::optional<QString>*> opcionais[] = {
-        {txtCache, &v.cache},
-        {txtTrace, &v.trace},
-        {TxtQtdConexoes, &v.qtdConexoes},
-        {txtTemplates, &v.templates},
-        {txtTimeConexoes, &v.timeConexoes},
-        {txtTimeProced, &v.timeProced},
-        {txtVersao, &v.versao},
-    };
-    for (const auto& [campo, valor] : opcionais) {
-        if (valor->has_value()) {
-            campo->setText(**valor);
+    for (const FieldValue& value : suggestedValues(session_.product().value_or(Product::PLM))) {
+        if (value.field != Field::Provider) {
+            textBox(infoOf(value.field))->setText(value.value);
         }
     }
 }

@@ -1,22 +1,17 @@
 // The editor's main window: product, file, connection and its values, and the operations
-// (load, save, cancel, exit, connection test). Text handling lives in core/; the window only
-// moves values between its controls and those classes.
+// (load, save, cancel, exit, connection test). Everything but the controls lives in the
+// session of core/; the window moves values between its controls and the session and shows
+// what the session answers.
 #pragma once
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
-#include "core/AccessCodeBuilder.h"
-#include "core/ConfigRecord.h"
-#include "core/ConnectionTester.h"
-#include "core/FileSystemObject.h"
+#include "core/ConfigSession.h"
 #include "core/MessageBox.h"
-#include "core/SecureStoreLibrary.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,18 +31,17 @@ class frmVantor : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kTamanhoBuffer = kTamanhoMaximoTexto;
-
-    using FabricaFileSystem = std::function<std::unique_ptr<FileSystemObject>()>;
-
     // A null message box shows real dialogs.
-    explicit frmVantor(std::shared_ptr<MessageBox> mensagens = nullptr, QWidget* parent = nullptr);
+    explicit frmVantor(std::shared_ptr<MessageBox> messages = nullptr, QWidget* parent = nullptr);
     ~frmVantor() override;
 
-    void setFabricaFileSystem(FabricaFileSystem fabrica);
+    // The file being worked on: product, place, loaded text and stored credentials.
+    ConfigSession& session() { return session_; }
+    const ConfigSession& session() const { return session_; }
+
     // Text of a status bar panel, counted from 1.
-    QString painelStatus(int posicao) const;
-    void setPainelStatus(int posicao, const QString& texto);
+    QString statusPanel(int position) const;
+    void setStatusPanel(int position, const QString& text);
 
     // Procedures of the window.
     QString fnStrArquivo();
@@ -75,23 +69,12 @@ public:
     void tmrHora_Timer();
 
     // The record of the connection now shown, as the writer and the test take it.
-    ConfigRecord registroTela() const;
-    // The directory that holds the program.
-    static QString diretorioPrograma();
+    ConfigRecord shownRecord() const;
     // Starts with "Outro:" chosen and dir in its field.
-    void abrirEmOutroDiretorio(const QString& dir);
+    void startInOtherDirectory(const QString& dir);
 
-    // Window state.
+    // Window mode: 0 idle, 3 a PLM file open, 4 a GuiPLM or TVD file open.
     int modoTela = 0;
-    QString loadBuffer;
-    QString storedUserId;
-    QString storedPassword;
-    bool fileLoaded = false;
-    std::unique_ptr<FileSystemObject> fso;
-    // The protected-file store, bound by name at its first call, and the access codes that
-    // every call carries (tests replace either: another library name, another clock).
-    SecureStoreLibrary bibliotecaSegura;
-    AccessCodeBuilder codigoAcesso;
 
     // Controls.
     QLabel* Label1 = nullptr;
@@ -126,27 +109,26 @@ public:
     QTimer* tmrHora = nullptr;
 
     // The system colours by their index: 5 window background, 11 inactive border.
-    static QColor corSistema(int indice);
+    static QColor systemColor(int index);
 
 private:
     TestAnswer awaitTest(const ConnectionValues& values);
-    void criarControles();
-    void ligarEventos();
-    void definirOrdemTabulacao();
-    void mostrarSugeridos();
-    void mostrarCampo(Campo campo, const QString& valor);
-    void relatarFalha(const QString& inicio, const QString& titulo);
-    void mascarar(QLineEdit* campo, bool mascara);
-    void guardarOculto(QString& guardado, QLineEdit* campo, const QString& valor);
-    std::unique_ptr<FileSystemObject> criarFileSystem();
-    void lerArquivoProtegido(const QString& caminho);
-    std::optional<QString> textoParaGravar(int produto, const QString& sUser,
-                                           const QString& strPass);
-    void gravarTexto(const QString& caminho, const QString& texto);
+    void createControls();
+    void nameControls();
+    void connectEvents();
+    void defineTabOrder();
+    void syncSession();
+    QLineEdit* textBox(const FieldInfo& info) const;
+    void showSuggested();
+    void showField(const FieldValue& value);
+    void reportFailure(const QString& lead, const QString& caption);
+    void setMasked(QLineEdit* box, bool masked);
+    void showPlaceholder(QLineEdit* box);
+    bool saveCheckPassed(const SaveCheck& check);
 
-    std::shared_ptr<MessageBox> mensagens_;
-    FabricaFileSystem fabricaFileSystem_;
-    std::unique_ptr<frmDiretorio> diretorio_;
+    std::shared_ptr<MessageBox> messages_;
+    ConfigSession session_;
+    std::unique_ptr<frmDiretorio> picker_;
     TestOptions testOptions_;
 };
 

@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/ConnectionTester.h"
+#include "core/Messages.h"
 #include "core/RuntimeError.h"
 #include "ui/WaitWithEvents.h"
 #include "ui/frmVantor.h"
@@ -17,7 +19,7 @@ namespace vantor {
 
 namespace {
 
-const QString kTestando = QStringLiteral("Testando conexão...");
+const QString kTesting = QStringLiteral("Testando conexão...");
 
 // A busy cursor for as long as the connection attempt runs.
 class BusyCursor {
@@ -56,45 +58,42 @@ void frmVantor::setTestOptions(const TestOptions& options) {
     testOptions_ = options;
 }
 
-void frmVantor::sbTestaConexao(const QString& sUser, const QString& strPass) {
-    ConnectionValues valores;
-    valores.product = cmbProduto->currentIndex();
-    valores.sqlServer = OptBanco[0]->isChecked();
-    valores.server = txtDataSource->text();
-    valores.database = txtInitialCatalog->text();
-    valores.userId = textoOuGuardado(txtUserID->text(), sUser);
-    valores.password = textoOuGuardado(txtPassword->text(), strPass);
-    const TestAnswer resposta = awaitTest(valores);
-    if (resposta.connected) {
-        mensagens_->show(QStringLiteral("O teste de conexão foi realizado com sucesso!\r"
-                                        "Data/Hora atual do banco de dados: ") +
-                             resposta.serverDateTime,
-                         MessageBox::kInformation, MessageBox::kCaptionSuccess);
+// The stored user id and password that stand for blank boxes are the session's own.
+void frmVantor::sbTestaConexao(const QString&, const QString&) {
+    syncSession();
+    const TestAnswer answer = awaitTest(session_.connectionValues(shownRecord()));
+    if (answer.connected) {
+        messages_->show(messages::testSucceeded(answer.serverDateTime), MessageBox::kInformation,
+                        MessageBox::kCaptionSuccess);
     } else {
-        mensagens_->show(
-            inlineFailureMessage(QStringLiteral("Não foi possível conectar no banco de dados: "),
-                                 RuntimeError(resposta.errorNumber, resposta.errorDescription)),
+        messages_->show(
+            inlineFailureMessage(messages::kConnectFailure,
+                                 RuntimeError(answer.errorNumber, answer.errorDescription)),
             MessageBox::kCritical, MessageBox::kCaptionError);
     }
 }
 
 // The attempt runs off the window's thread: the window repaints and keeps its clock, shows
 // that it is busy, and its buttons are off. An attempt still running at the deadline is left
-// to end on its own; it only ever fills its future, never the window.
+// to end on its own; it only ever fills its own answer, never the window.
 TestAnswer frmVantor::awaitTest(const ConnectionValues& values) {
     const BusyCursor cursor;
-    const ControlsOff botoes(cmdOperacao);
-    const QString status = painelStatus(1);
-    setPainelStatus(1, kTestando);
-    const auto prazo = ConnectionTester::deadline(testOptions_);
-    std::future<TestAnswer> tentativa = ConnectionTester::start(values, testOptions_);
-    const bool respondeu = waitWithEvents(
-        [&tentativa] {
-            return tentativa.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    const ControlsOff buttons(cmdOperacao);
+    const QString status = statusPanel(1);
+    setStatusPanel(1, kTesting);
+    const auto deadline = ConnectionTester::deadline(testOptions_);
+    ConnectionAttempt attempt(values, testOptions_);
+    std::optional<TestAnswer> answer;
+    waitWithEvents(
+        [&] {
+            if (!answer) {
+                answer = attempt.poll();
+            }
+            return answer.has_value();
         },
-        prazo);
-    setPainelStatus(1, status);
-    return respondeu ? tentativa.get() : ConnectionTester::deadlinePassed(testOptions_);
+        deadline);
+    setStatusPanel(1, status);
+    return answer.value_or(ConnectionTester::deadlinePassed(testOptions_));
 }
 
 }  // namespace vantor

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "core/ConnectionTester.h"
-#include "support/JanelaDeTeste.h"
+#include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
@@ -67,7 +67,7 @@ public:
 };
 
 // Opened on a product's missing file, the window shows suggested values to fill in.
-struct Janela : test::JanelaDeTeste<CaixaComCursor> {
+struct Janela : test::TestWindow<CaixaComCursor> {
     void preencher(bool sqlServer, const QString& servidor, const QString& banco,
                    const QString& usuario, const QString& senha) {
         w.OptBanco[sqlServer ? 0 : 1]->setChecked(true);
@@ -221,7 +221,7 @@ class FreeTdsTest : public QObject {
                     QStringLiteral("x"));
         QTimer::singleShot(300, &j.w, [&j, &espera] {
             espera.vista = true;
-            espera.status = j.w.painelStatus(1);
+            espera.status = j.w.statusPanel(1);
             for (QPushButton* botao : j.w.cmdOperacao) {
                 espera.botaoLigado = espera.botaoLigado && botao->isEnabled();
             }
@@ -260,7 +260,7 @@ private slots:
         Janela j;
         j.abrir(0, pasta_.path());
         j.w.setTestOptions(TestOptions{std::chrono::seconds(3), std::chrono::seconds(30)});
-        const QString statusAntes = j.w.painelStatus(1);
+        const QString statusAntes = j.w.statusPanel(1);
         Espera espera;
         qint64 ms = 0;
         const auto mensagem =
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(espera.status, QStringLiteral("Testando conexão..."));
         QVERIFY(!espera.botaoLigado);
         QVERIFY(espera.cursorOcupado);
-        QCOMPARE(j.w.painelStatus(1), statusAntes);
+        QCOMPARE(j.w.statusPanel(1), statusAntes);
         QVERIFY(j.w.cmdOperacao[4]->isEnabled() && j.w.cmdOperacao[1]->isEnabled());
         QVERIFY(!j.w.cmdOperacao[0]->isEnabled());
         QCOMPARE(j.w.modoTela, 3);
@@ -298,11 +298,11 @@ private slots:
 
         // The server goes away: the driver gives up now, on its own thread.
         const size_t mensagens = j.caixa->calls.size();
-        const QString status = j.w.painelStatus(1);
+        const QString status = j.w.statusPanel(1);
         mudo.reset();
         QTest::qWait(1000);
         QCOMPARE(j.caixa->calls.size(), mensagens);
-        QCOMPARE(j.w.painelStatus(1), status);
+        QCOMPARE(j.w.statusPanel(1), status);
         QVERIFY(!QApplication::overrideCursor());
     }
 

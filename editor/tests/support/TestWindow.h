@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/Produto.h"
+#include "core/Product.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/frmVantor.h"
 
@@ -18,8 +18,8 @@ namespace vantor::test {
 
 // Chooses the product, "Outro:" with the folder, and presses "&OK". A save resets the fields
 // but keeps the window's mode, so an open window first returns to idle with "&Cancelar".
-inline void abrirArquivo(frmVantor& janela, int produto, const QString& pasta) {
-    if (janela.modoTela != kModoOcioso) {
+inline void openFile(frmVantor& janela, int produto, const QString& pasta) {
+    if (janela.modoTela != 0) {
         janela.cmdOperacao[2]->click();
     }
     janela.cmbProduto->setCurrentIndex(produto);
@@ -28,12 +28,16 @@ inline void abrirArquivo(frmVantor& janela, int produto, const QString& pasta) {
     janela.cmdOperacao[0]->click();
 }
 
+inline void openFile(frmVantor& janela, Product produto, const QString& pasta) {
+    openFile(janela, static_cast<int>(produto), pasta);
+}
+
 // A window whose dialogs go to a message box of type Caixa, kept for the test to read.
 template <typename Caixa = ScriptedMessageBox>
-struct JanelaDeTeste {
-    JanelaDeTeste() : caixa(std::make_shared<Caixa>()), w(caixa) {}
+struct TestWindow {
+    TestWindow() : caixa(std::make_shared<Caixa>()), w(caixa) {}
 
-    void abrir(int produto, const QString& pasta) { abrirArquivo(w, produto, pasta); }
+    void abrir(int produto, const QString& pasta) { openFile(w, produto, pasta); }
 
     std::shared_ptr<Caixa> caixa;
     frmVantor w;

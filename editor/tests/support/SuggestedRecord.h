@@ -8,8 +8,8 @@
 namespace vantor::test {
 
 // The template value: nineteen characters, two backslashes before and after "dad".
-extern const QString kTemplateSugerido;
+extern const QString kSuggestedTemplate;
 
-ConfigRecord registroSugerido(bool sqlServer, const QString& versao, bool startLog);
+ConfigRecord suggestedRecord(bool sqlServer, const QString& versao, bool startLog);
 
 }  // namespace vantor::test

@@ -1,0 +1,65 @@
+// test: the window's connection test on the stored connection.
+#include <optional>
+
+#include "cli/Commands.h"
+#include "cli/Common.h"
+#include "cli/Console.h"
+#include "core/Messages.h"
+
+namespace vantor::cli {
+
+namespace {
+
+int report(const QString& path, const TestAnswer& answer) {
+    if (answer.connected) {
+        printLine(messages::testSucceeded(answer.serverDateTime));
+        return kSuccess;
+    }
+    return fail(path,
+                inlineFailureMessage(messages::kConnectFailure,
+                                     RuntimeError(answer.errorNumber, answer.errorDescription)));
+}
+
+}  // namespace
+
+int runTest(const Invocation& invocation) {
+    ConfigSession session;
+    prepare(session, invocation);
+    if (const std::optional<int> status = checkTarget(session, invocation)) {
+        return *status;
+    }
+    return guarded(session, [&] {
+        const LoadResult loaded = session.load(LoadMode::ReadOnly);
+        if (loaded.status == LoadResult::Status::Missing) {
+            return fail(session.filePath(), QStringLiteral("o arquivo não existe"));
+        }
+        if (const std::optional<QString> reason = unusableLoad(loaded)) {
+            return fail(session.filePath(), *reason);
+        }
+        const std::optional<QString> name = chooseConnection(session, invocation);
+        if (!name) {
+            return kFailed;
+        }
+        const ConnectionView view = session.readConnection(*name);
+        if (view.suggested) {
+            return fail(session.filePath(),
+                        QStringLiteral("a conexão \"%1\" não está gravada no arquivo").arg(*name));
+        }
+        const ConfigRecord record = session.recordOf(view);
+        if (!session.requiredFieldsFilled(record)) {
+            return fail(session.filePath(), messages::kRequiredFields);
+        }
+        TestOptions options;
+        options.loginTimeout = invocation.timeout;
+        const auto deadline = ConnectionTester::deadline(options);
+        ConnectionAttempt attempt(session.connectionValues(record), options);
+        const std::optional<TestAnswer> answer = attempt.waitUntil(deadline);
+        if (!answer) {
+            // The attempt may still hold the driver: end without unloading anything under it.
+            exitNow(report(session.filePath(), ConnectionTester::deadlinePassed(options)));
+        }
+        return report(session.filePath(), *answer);
+    });
+}
+
+}  // namespace vantor::cli

@@ -17,6 +17,7 @@
 #include "core/ConfigWriter.h"
 #include "core/CurrentDirectory.h"
 #include "core/RuntimeError.h"
+#include "support/Controls.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/Twips.h"
 #include "ui/frmDiretorio.h"
@@ -24,6 +25,7 @@
 
 using vantor::frmVantor;
 using vantor::MessageBox;
+using vantor::test::control;
 using vantor::test::ScriptedMessageBox;
 
 namespace {
@@ -37,21 +39,28 @@ struct Estado {
 
 Estado estado(const frmVantor& w) {
     auto proprio = [](const QWidget* c) { return !c->testAttribute(Qt::WA_ForceDisabled); };
-    return {proprio(w.cmdOperacao[0]),
-            proprio(w.cmdOperacao[1]),
-            proprio(w.cmdOperacao[2]),
-            proprio(w.cmdOperacao[3]),
-            proprio(w.cmdOperacao[4]),
-            proprio(w.cmbProduto),
-            proprio(w.CmbBancoConexao),
-            proprio(w.OptBanco[0]) && proprio(w.OptBanco[1]),
-            proprio(w.chkStartLog),
-            proprio(w.txtDataSource) && proprio(w.txtInitialCatalog) && proprio(w.txtUserID) &&
-                proprio(w.txtPassword),
-            proprio(w.txtVersao),
-            proprio(w.txtCache) && proprio(w.txtTrace) && proprio(w.TxtQtdConexoes) &&
-                proprio(w.txtTemplates) && proprio(w.txtTimeProced) && proprio(w.txtTimeConexoes),
-            w.Frame2->isEnabled()};
+    return {proprio(control<QPushButton>(w, "cmdOperacao(0)")),
+            proprio(control<QPushButton>(w, "cmdOperacao(1)")),
+            proprio(control<QPushButton>(w, "cmdOperacao(2)")),
+            proprio(control<QPushButton>(w, "cmdOperacao(3)")),
+            proprio(control<QPushButton>(w, "cmdOperacao(4)")),
+            proprio(control<QComboBox>(w, "cmbProduto")),
+            proprio(control<QComboBox>(w, "CmbBancoConexao")),
+            proprio(control<QRadioButton>(w, "OptBanco(0)")) &&
+                proprio(control<QRadioButton>(w, "OptBanco(1)")),
+            proprio(control<QCheckBox>(w, "chkStartLog")),
+            proprio(control<QLineEdit>(w, "txtDataSource")) &&
+                proprio(control<QLineEdit>(w, "txtInitialCatalog")) &&
+                proprio(control<QLineEdit>(w, "txtUserID")) &&
+                proprio(control<QLineEdit>(w, "txtPassword")),
+            proprio(control<QLineEdit>(w, "txtVersao")),
+            proprio(control<QLineEdit>(w, "txtCache")) &&
+                proprio(control<QLineEdit>(w, "txtTrace")) &&
+                proprio(control<QLineEdit>(w, "TxtQtdConexoes")) &&
+                proprio(control<QLineEdit>(w, "txtTemplates")) &&
+                proprio(control<QLineEdit>(w, "txtTimeProced")) &&
+                proprio(control<QLineEdit>(w, "txtTimeConexoes")),
+            control<QGroupBox>(w, "Frame2")->isEnabled()};
 }
 
 bool operator==(const Estado& a, const Estado& b) {
@@ -93,9 +102,9 @@ class FrmVantorTest : public QObject {
     std::unique_ptr<frmVantor> w;
 
     void abrir(int produto, const QString& texto = {}) {
-        w->cmbProduto->setCurrentIndex(produto);
+        control<QComboBox>(*w, "cmbProduto")->setCurrentIndex(produto);
         w->session().setLoadBuffer(texto);
-        clicar(w->cmdOperacao[0]);
+        clicar(control<QPushButton>(*w, "cmdOperacao(0)"));
     }
 
 private slots:
@@ -108,16 +117,18 @@ private slots:
     void startsIdleWithNothingChosen() {
         QCOMPARE(w->windowTitle(), QStringLiteral("Manutenção de arquivo de conexão com banco"));
         QCOMPARE(w->modoTela, 0);
-        QCOMPARE(w->cmbProduto->currentIndex(), -1);
-        QCOMPARE(itens(w->cmbProduto), QStringList({"PLM", "GuiPLM", "TVD"}));
-        QVERIFY(w->optDiretorio[0]->isChecked());
-        QVERIFY(w->OptBanco[0]->isChecked());
-        QVERIFY(!w->chkStartLog->isChecked());
-        QCOMPARE(w->CmbBancoConexao->count(), 0);
-        QVERIFY(w->txtNomeArquivo->text().isEmpty());
+        QCOMPARE(control<QComboBox>(*w, "cmbProduto")->currentIndex(), -1);
+        QCOMPARE(itens(control<QComboBox>(*w, "cmbProduto")),
+                 QStringList({"PLM", "GuiPLM", "TVD"}));
+        QVERIFY(control<QRadioButton>(*w, "optDiretorio(0)")->isChecked());
+        QVERIFY(control<QRadioButton>(*w, "OptBanco(0)")->isChecked());
+        QVERIFY(!control<QCheckBox>(*w, "chkStartLog")->isChecked());
+        QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->count(), 0);
+        QVERIFY(control<QLineEdit>(*w, "txtNomeArquivo")->text().isEmpty());
         QCOMPARE(w->session().loadBuffer(), QString(4096, u' '));
         QVERIFY(!w->session().fileLoaded());
-        QVERIFY(!w->txtPath->isEnabled() && !w->cmdPath->isEnabled());
+        QVERIFY(!control<QLineEdit>(*w, "txtPath")->isEnabled() &&
+                !control<QPushButton>(*w, "cmdPath")->isEnabled());
         QCOMPARE(w->statusPanel(1), QString());
         QVERIFY(box->calls.empty());
     }
@@ -134,20 +145,22 @@ private slots:
         abrir(0);
         QCOMPARE(w->modoTela, 3);
         QVERIFY(estado(*w) == modo3);
-        QCOMPARE(w->CmbBancoConexao->currentText(), QStringLiteral("Operacao"));
+        QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->currentText(),
+                 QStringLiteral("Operacao"));
 
         for (int produto : {1, 2}) {
-            clicar(w->cmdOperacao[2]);
+            clicar(control<QPushButton>(*w, "cmdOperacao(2)"));
             QVERIFY(estado(*w) == modo0);
             abrir(produto);
             QCOMPARE(w->modoTela, 4);
             QVERIFY(estado(*w) == modo4);
-            QVERIFY(w->CmbBancoConexao->isEnabled());
-            QCOMPARE(w->CmbBancoConexao->currentIndex(), 0);
+            QVERIFY(control<QComboBox>(*w, "CmbBancoConexao")->isEnabled());
+            QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->currentIndex(), 0);
         }
         // The disabled frame makes its members inert while they keep their own flags.
-        QVERIFY(!w->txtNomeArquivo->isEnabled());
-        QVERIFY(w->txtNomeArquivo->isEnabledTo(w->Frame2));
+        QVERIFY(!control<QLineEdit>(*w, "txtNomeArquivo")->isEnabled());
+        QVERIFY(control<QLineEdit>(*w, "txtNomeArquivo")
+                    ->isEnabledTo(control<QGroupBox>(*w, "Frame2")));
     }
 
     void fieldColoursFollowTheEnabledState() {
@@ -155,29 +168,30 @@ private slots:
         const QColor fundo = frmVantor::systemColor(5);
         const QColor borda = frmVantor::systemColor(11);
         QVERIFY(fundo != borda);
-        QCOMPARE(w->txtDataSource->palette().color(QPalette::Base), fundo);
-        QCOMPARE(w->txtCache->palette().color(QPalette::Base), fundo);
-        QCOMPARE(w->txtVersao->palette().color(QPalette::Base), borda);
-        QCOMPARE(w->txtPath->palette().color(QPalette::Base), borda);
+        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->palette().color(QPalette::Base), fundo);
+        QCOMPARE(control<QLineEdit>(*w, "txtCache")->palette().color(QPalette::Base), fundo);
+        QCOMPARE(control<QLineEdit>(*w, "txtVersao")->palette().color(QPalette::Base), borda);
+        QCOMPARE(control<QLineEdit>(*w, "txtPath")->palette().color(QPalette::Base), borda);
     }
 
     void fileNameFollowsTheProduct() {
         const char* nomes[] = {"parambdxkq.dat", "wbn_config.wbn", "dbconfig.cfg"};
         for (int i : {2, 0, 1}) {
-            w->cmbProduto->setCurrentIndex(i);
-            QCOMPARE(w->txtNomeArquivo->text(), QString::fromLatin1(nomes[i]));
+            control<QComboBox>(*w, "cmbProduto")->setCurrentIndex(i);
+            QCOMPARE(control<QLineEdit>(*w, "txtNomeArquivo")->text(),
+                     QString::fromLatin1(nomes[i]));
         }
     }
 
     void okWithoutProductOnlyAsks() {
-        w->txtDataSource->setText(QStringLiteral("x"));
-        clicar(w->cmdOperacao[0]);
+        control<QLineEdit>(*w, "txtDataSource")->setText(QStringLiteral("x"));
+        clicar(control<QPushButton>(*w, "cmdOperacao(0)"));
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text, QStringLiteral("Selecione o Produto!"));
         QCOMPARE(box->calls[0].style, 64);
         QCOMPARE(box->calls[0].caption, QStringLiteral("Atenção"));
         QCOMPARE(w->modoTela, 0);
-        QCOMPARE(w->txtDataSource->text(), QStringLiteral("x"));
+        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->text(), QStringLiteral("x"));
     }
 
     void aFailureInsideAnOperationIsReportedByItsButton() {
@@ -213,67 +227,77 @@ private slots:
 
     void tvdOffersItsSectionsOnce() {
         abrir(2, QStringLiteral("TVD#a;#historico#b;#Filial2#c;#tvd#d;#"));
-        QCOMPARE(itens(w->CmbBancoConexao), QStringList({"Tvd", "Historico", "Filial2"}));
-        QVERIFY(!w->CmbBancoConexao->lineEdit()->isReadOnly());
-        clicar(w->cmdOperacao[2]);
+        QCOMPARE(itens(control<QComboBox>(*w, "CmbBancoConexao")),
+                 QStringList({"Tvd", "Historico", "Filial2"}));
+        QVERIFY(!control<QComboBox>(*w, "CmbBancoConexao")->lineEdit()->isReadOnly());
+        clicar(control<QPushButton>(*w, "cmdOperacao(2)"));
         abrir(1);
-        QCOMPARE(itens(w->CmbBancoConexao), QStringList({"Operacao", "Historico"}));
-        QVERIFY(w->CmbBancoConexao->lineEdit()->isReadOnly());
+        QCOMPARE(itens(control<QComboBox>(*w, "CmbBancoConexao")),
+                 QStringList({"Operacao", "Historico"}));
+        QVERIFY(control<QComboBox>(*w, "CmbBancoConexao")->lineEdit()->isReadOnly());
     }
 
     void databaseKindSwitch() {
-        w->txtInitialCatalog->setText(QStringLiteral("db"));
-        w->OptBanco[1]->setChecked(true);
-        QCOMPARE(w->txtInitialCatalog->text(), QStringLiteral("db"));
-        w->OptBanco[0]->setChecked(true);
+        control<QLineEdit>(*w, "txtInitialCatalog")->setText(QStringLiteral("db"));
+        control<QRadioButton>(*w, "OptBanco(1)")->setChecked(true);
+        QCOMPARE(control<QLineEdit>(*w, "txtInitialCatalog")->text(), QStringLiteral("db"));
+        control<QRadioButton>(*w, "OptBanco(0)")->setChecked(true);
 
         abrir(0);
-        w->txtInitialCatalog->setText(QStringLiteral("db"));
-        clicar(w->OptBanco[1]);
-        QVERIFY(w->txtInitialCatalog->text().isEmpty());
-        QVERIFY(!w->txtInitialCatalog->isEnabled());
-        w->txtInitialCatalog->setText(QStringLiteral("db"));
-        clicar(w->OptBanco[0]);
-        QVERIFY(w->txtInitialCatalog->text().isEmpty());
-        QVERIFY(w->txtInitialCatalog->isEnabled());
+        control<QLineEdit>(*w, "txtInitialCatalog")->setText(QStringLiteral("db"));
+        clicar(control<QRadioButton>(*w, "OptBanco(1)"));
+        QVERIFY(control<QLineEdit>(*w, "txtInitialCatalog")->text().isEmpty());
+        QVERIFY(!control<QLineEdit>(*w, "txtInitialCatalog")->isEnabled());
+        control<QLineEdit>(*w, "txtInitialCatalog")->setText(QStringLiteral("db"));
+        clicar(control<QRadioButton>(*w, "OptBanco(0)"));
+        QVERIFY(control<QLineEdit>(*w, "txtInitialCatalog")->text().isEmpty());
+        QVERIFY(control<QLineEdit>(*w, "txtInitialCatalog")->isEnabled());
     }
 
     void filePathForBothDirectoryOptions() {
-        w->txtNomeArquivo->setText(QStringLiteral("  dbconfig.cfg  "));
-        w->txtPath->setText(QStringLiteral("/srv/conf/"));
+        control<QLineEdit>(*w, "txtNomeArquivo")->setText(QStringLiteral("  dbconfig.cfg  "));
+        control<QLineEdit>(*w, "txtPath")->setText(QStringLiteral("/srv/conf/"));
         QCOMPARE(w->fnStrArquivo(), vantor::currentDirectory() + "/dbconfig.cfg");
-        clicar(w->optDiretorio[1]);
-        QVERIFY(w->txtPath->isEnabled() && w->cmdPath->isEnabled());
+        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
+        QVERIFY(control<QLineEdit>(*w, "txtPath")->isEnabled() &&
+                control<QPushButton>(*w, "cmdPath")->isEnabled());
         QCOMPARE(w->fnStrArquivo(), QStringLiteral("/srv/conf//dbconfig.cfg"));
-        clicar(w->optDiretorio[0]);
-        QVERIFY(!w->txtPath->isEnabled() && !w->cmdPath->isEnabled());
-        QCOMPARE(w->txtPath->text(), QStringLiteral("/srv/conf/"));
+        clicar(control<QRadioButton>(*w, "optDiretorio(0)"));
+        QVERIFY(!control<QLineEdit>(*w, "txtPath")->isEnabled() &&
+                !control<QPushButton>(*w, "cmdPath")->isEnabled());
+        QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), QStringLiteral("/srv/conf/"));
     }
 
     void opensInAnotherDirectoryChosenOnTheCommandLine() {
         w->startInOtherDirectory(QStringLiteral("/srv/conf"));
-        w->txtNomeArquivo->setText(QStringLiteral("dbconfig.cfg"));
-        QVERIFY(w->optDiretorio[1]->isChecked());
-        QVERIFY(w->txtPath->isEnabled() && w->cmdPath->isEnabled());
+        control<QLineEdit>(*w, "txtNomeArquivo")->setText(QStringLiteral("dbconfig.cfg"));
+        QVERIFY(control<QRadioButton>(*w, "optDiretorio(1)")->isChecked());
+        QVERIFY(control<QLineEdit>(*w, "txtPath")->isEnabled() &&
+                control<QPushButton>(*w, "cmdPath")->isEnabled());
         QCOMPARE(w->fnStrArquivo(), QStringLiteral("/srv/conf/dbconfig.cfg"));
     }
 
     void cancelReturnsToTheInitialState() {
-        clicar(w->optDiretorio[1]);
-        w->txtPath->setText(QStringLiteral("/tmp/"));
+        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
+        control<QLineEdit>(*w, "txtPath")->setText(QStringLiteral("/tmp/"));
         abrir(2, QStringLiteral("TVD#Provider=MSDAORA;STARTLOG=1;#"));
-        QVERIFY(w->OptBanco[1]->isChecked());
-        QVERIFY(w->chkStartLog->isChecked());
-        clicar(w->cmdOperacao[2]);
+        QVERIFY(control<QRadioButton>(*w, "OptBanco(1)")->isChecked());
+        QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
+        clicar(control<QPushButton>(*w, "cmdOperacao(2)"));
         QCOMPARE(w->modoTela, 0);
-        QCOMPARE(w->cmbProduto->currentIndex(), -1);
-        QVERIFY(w->cmbProduto->isEnabled() && w->Frame2->isEnabled());
-        QVERIFY(w->optDiretorio[0]->isChecked() && w->OptBanco[0]->isChecked());
-        QVERIFY(!w->chkStartLog->isChecked());
-        QCOMPARE(w->CmbBancoConexao->count(), 0);
-        QVERIFY(w->CmbBancoConexao->currentText().isEmpty());
-        for (QLineEdit* campo : {w->txtPath, w->txtNomeArquivo, w->txtDataSource, w->txtUserID,
-                                 w->txtPassword, w->txtVersao, w->txtTrace}) {
+        QCOMPARE(control<QComboBox>(*w, "cmbProduto")->currentIndex(), -1);
+        QVERIFY(control<QComboBox>(*w, "cmbProduto")->isEnabled() &&
+                control<QGroupBox>(*w, "Frame2")->isEnabled());
+        QVERIFY(control<QRadioButton>(*w, "optDiretorio(0)")->isChecked() &&
+                control<QRadioButton>(*w, "OptBanco(0)")->isChecked());
+        QVERIFY(!control<QCheckBox>(*w, "chkStartLog")->isChecked());
+        QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->count(), 0);
+        QVERIFY(control<QComboBox>(*w, "CmbBancoConexao")->currentText().isEmpty());
+        for (QLineEdit* campo :
+             {control<QLineEdit>(*w, "txtPath"), control<QLineEdit>(*w, "txtNomeArquivo"),
+              control<QLineEdit>(*w, "txtDataSource"), control<QLineEdit>(*w, "txtUserID"),
+              control<QLineEdit>(*w, "txtPassword"), control<QLineEdit>(*w, "txtVersao"),
+              control<QLineEdit>(*w, "txtTrace")}) {
             QVERIFY(campo->text().isEmpty());
         }
         QVERIFY(w->session().storedUserId().isEmpty() && w->session().storedPassword().isEmpty());
@@ -285,7 +309,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         box->answer(MessageBox::kNo);
-        clicar(w->cmdOperacao[3]);
+        clicar(control<QPushButton>(*w, "cmdOperacao(3)"));
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text, QStringLiteral("Deseja realmente fechar?"));
         QCOMPARE(box->calls[0].style, 292);
@@ -293,7 +317,7 @@ private slots:
         QVERIFY(w->isVisible());
 
         box->answer(MessageBox::kYes);
-        clicar(w->cmdOperacao[3]);
+        clicar(control<QPushButton>(*w, "cmdOperacao(3)"));
         QVERIFY(!w->isVisible());
     }
 
@@ -310,8 +334,8 @@ private slots:
         const QString depois = QTime::currentTime().toString(QStringLiteral("HH:mm"));
         QCOMPARE(w->statusPanel(2), QStringLiteral("V.05.01.02"));
         QVERIFY(w->statusPanel(3) == antes || w->statusPanel(3) == depois);
-        QCOMPARE(w->tmrHora->interval(), 60000);
-        QVERIFY(w->tmrHora->isActive());
+        QCOMPARE(control<QTimer>(*w, "tmrHora")->interval(), 60000);
+        QVERIFY(control<QTimer>(*w, "tmrHora")->isActive());
     }
 
     void credentialsAreMaskedAndStored() {
@@ -319,12 +343,12 @@ private slots:
                                 "User Id=sa;Password=p=w;Versao=;Cache Size=1;"));
         QCOMPARE(w->session().storedUserId(), QStringLiteral("sa"));
         QCOMPARE(w->session().storedPassword(), QStringLiteral("p=w"));
-        QCOMPARE(w->txtUserID->text(), QStringLiteral("      "));
-        QCOMPARE(w->txtPassword->text(), QStringLiteral("      "));
-        QCOMPARE(w->txtUserID->echoMode(), QLineEdit::Password);
-        QCOMPARE(w->txtDataSource->text(), QStringLiteral("srv"));
-        QCOMPARE(w->txtInitialCatalog->text(), QStringLiteral("db"));
-        QCOMPARE(w->txtCache->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLineEdit>(*w, "txtUserID")->text(), QStringLiteral("      "));
+        QCOMPARE(control<QLineEdit>(*w, "txtPassword")->text(), QStringLiteral("      "));
+        QCOMPARE(control<QLineEdit>(*w, "txtUserID")->echoMode(), QLineEdit::Password);
+        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->text(), QStringLiteral("srv"));
+        QCOMPARE(control<QLineEdit>(*w, "txtInitialCatalog")->text(), QStringLiteral("db"));
+        QCOMPARE(control<QLineEdit>(*w, "txtCache")->text(), QStringLiteral("1"));
         // The untouched placeholders write the stored values back.
         const QString linha =
             vantor::composeLine(vantor::Product::PLM, w->shownRecord(), w->session().storedUserId(),
@@ -335,44 +359,45 @@ private slots:
     void switchingConnectionsKeepsAbsentKeys() {
         abrir(1, QStringLiteral("OPERACAO#Provider=SQLOLEDB;Initial Catalog=op;STARTLOG=1;"
                                 "Versao=2;#HISTORICO#Provider=SQLOLEDB;STARTLOG=0;#"));
-        QVERIFY(w->chkStartLog->isChecked());
+        QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
         QCOMPARE(w->statusPanel(1), QString());
-        w->CmbBancoConexao->setCurrentIndex(1);
-        QVERIFY(w->chkStartLog->isChecked());
-        QCOMPARE(w->txtVersao->text(), QStringLiteral("2"));
-        QCOMPARE(w->txtInitialCatalog->text(), QStringLiteral("op"));
+        control<QComboBox>(*w, "CmbBancoConexao")->setCurrentIndex(1);
+        QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
+        QCOMPARE(control<QLineEdit>(*w, "txtVersao")->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLineEdit>(*w, "txtInitialCatalog")->text(), QStringLiteral("op"));
     }
 
     void oldFormatAndSuggestedValues() {
         abrir(1, QStringLiteral("Provider=MSDAORA;Data Source=velho;Cache Size=7;"));
         QCOMPARE(w->statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
-        QCOMPARE(w->txtDataSource->text(), QStringLiteral("Servidor Banco"));
-        QCOMPARE(w->txtCache->text(), QStringLiteral("100"));
-        QCOMPARE(w->txtVersao->text(), QStringLiteral("1.09"));
-        QVERIFY(w->OptBanco[0]->isChecked());
-        QCOMPARE(w->txtUserID->echoMode(), QLineEdit::Normal);
-        QCOMPARE(w->txtUserID->text(), QStringLiteral("pkkz"));
+        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
+        QCOMPARE(control<QLineEdit>(*w, "txtCache")->text(), QStringLiteral("100"));
+        QCOMPARE(control<QLineEdit>(*w, "txtVersao")->text(), QStringLiteral("1.09"));
+        QVERIFY(control<QRadioButton>(*w, "OptBanco(0)")->isChecked());
+        QCOMPARE(control<QLineEdit>(*w, "txtUserID")->echoMode(), QLineEdit::Normal);
+        QCOMPARE(control<QLineEdit>(*w, "txtUserID")->text(), QStringLiteral("pkkz"));
     }
 
     void oldFormatNoteWhenTheSectionIsFound() {
         abrir(2, QStringLiteral("FILIAL#Data Source=f;#"));
-        w->CmbBancoConexao->setCurrentIndex(2);
-        QCOMPARE(w->CmbBancoConexao->currentText(), QStringLiteral("FILIAL"));
-        QCOMPARE(w->txtDataSource->text(), QStringLiteral("f"));
+        control<QComboBox>(*w, "CmbBancoConexao")->setCurrentIndex(2);
+        QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->currentText(),
+                 QStringLiteral("FILIAL"));
+        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->text(), QStringLiteral("f"));
         QCOMPARE(w->statusPanel(1),
                  QStringLiteral("Arquivo no formato antigo!Selecione o Banco Conexão"));
     }
 
     void suggestedDatabaseNameSurvivesAnOracleConnection() {
         abrir(2, QStringLiteral("TVD#Provider=MSDAORA;Data Source=ora;#"));
-        QVERIFY(w->OptBanco[1]->isChecked());
-        QVERIFY(!w->txtInitialCatalog->isEnabled());
-        w->CmbBancoConexao->setCurrentIndex(1);
-        QVERIFY(w->OptBanco[0]->isChecked());
-        QCOMPARE(w->txtInitialCatalog->text(), QStringLiteral("DBQRN_KBW"));
-        QVERIFY(w->txtInitialCatalog->isEnabled());
-        QCOMPARE(w->txtVersao->text(), QStringLiteral("3.0.00"));
-        QCOMPARE(w->txtTrace->text(), QStringLiteral("0"));
+        QVERIFY(control<QRadioButton>(*w, "OptBanco(1)")->isChecked());
+        QVERIFY(!control<QLineEdit>(*w, "txtInitialCatalog")->isEnabled());
+        control<QComboBox>(*w, "CmbBancoConexao")->setCurrentIndex(1);
+        QVERIFY(control<QRadioButton>(*w, "OptBanco(0)")->isChecked());
+        QCOMPARE(control<QLineEdit>(*w, "txtInitialCatalog")->text(), QStringLiteral("DBQRN_KBW"));
+        QVERIFY(control<QLineEdit>(*w, "txtInitialCatalog")->isEnabled());
+        QCOMPARE(control<QLineEdit>(*w, "txtVersao")->text(), QStringLiteral("3.0.00"));
+        QCOMPARE(control<QLineEdit>(*w, "txtTrace")->text(), QStringLiteral("0"));
     }
 
     void focusSelectsTheWholeText() {
@@ -381,14 +406,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->txtDataSource->setText(QStringLiteral("servidor"));
-        w->txtDataSource->setCursorPosition(3);
-        w->txtDataSource->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(w->txtDataSource->selectedText(), QStringLiteral("servidor"));
-        w->txtCache->setText(QStringLiteral("100"));
-        w->txtCache->setCursorPosition(1);
-        w->txtCache->setFocus(Qt::MouseFocusReason);
-        QVERIFY(w->txtCache->selectedText().isEmpty());
+        control<QLineEdit>(*w, "txtDataSource")->setText(QStringLiteral("servidor"));
+        control<QLineEdit>(*w, "txtDataSource")->setCursorPosition(3);
+        control<QLineEdit>(*w, "txtDataSource")->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->selectedText(),
+                 QStringLiteral("servidor"));
+        control<QLineEdit>(*w, "txtCache")->setText(QStringLiteral("100"));
+        control<QLineEdit>(*w, "txtCache")->setCursorPosition(1);
+        control<QLineEdit>(*w, "txtCache")->setFocus(Qt::MouseFocusReason);
+        QVERIFY(control<QLineEdit>(*w, "txtCache")->selectedText().isEmpty());
     }
 
     void layoutFollowsTheTwipBounds() {
@@ -398,47 +424,57 @@ private slots:
             !(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         const QRect tela = w->screen()->availableGeometry();
         QVERIFY((w->geometry().center() - tela.center()).manhattanLength() <= 2);
-        QCOMPARE(w->cmbProduto->geometry(), vantor::twips(2880, 75, 1680, 315));
-        QCOMPARE(w->cmdOperacao[4]->geometry(), vantor::twips(250, 720, 4455, 360));
-        QCOMPARE(w->cmdOperacao[4]->parentWidget(), w->Frame1);
-        QCOMPARE(w->cmdOperacao[0]->parentWidget(), w->Frame2);
-        QCOMPARE(w->cmdOperacao[1]->text(), QStringLiteral("S&alvar"));
-        QVERIFY(w->cmdOperacao[3]->font().bold());
-        QVERIFY(w->Label1->font().bold() && w->Frame2->font().bold());
-        QVERIFY(!w->optDiretorio[0]->font().bold() && !w->txtPath->font().bold());
-        QCOMPARE(w->stbPaineis[0]->width(), vantor::twipsToPixels(2700));
-        QCOMPARE(w->stbPaineis[1]->width(), vantor::twipsToPixels(1125));
-        QCOMPARE(w->stbPaineis[2]->width(), vantor::twipsToPixels(1000));
-        QCOMPARE(w->txtPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(control<QComboBox>(*w, "cmbProduto")->geometry(),
+                 vantor::twips(2880, 75, 1680, 315));
+        QCOMPARE(control<QPushButton>(*w, "cmdOperacao(4)")->geometry(),
+                 vantor::twips(250, 720, 4455, 360));
+        QCOMPARE(control<QPushButton>(*w, "cmdOperacao(4)")->parentWidget(),
+                 control<QGroupBox>(*w, "Frame1"));
+        QCOMPARE(control<QPushButton>(*w, "cmdOperacao(0)")->parentWidget(),
+                 control<QGroupBox>(*w, "Frame2"));
+        QCOMPARE(control<QPushButton>(*w, "cmdOperacao(1)")->text(), QStringLiteral("S&alvar"));
+        QVERIFY(control<QPushButton>(*w, "cmdOperacao(3)")->font().bold());
+        QVERIFY(control<QLabel>(*w, "Label1")->font().bold() &&
+                control<QGroupBox>(*w, "Frame2")->font().bold());
+        QVERIFY(!control<QRadioButton>(*w, "optDiretorio(0)")->font().bold() &&
+                !control<QLineEdit>(*w, "txtPath")->font().bold());
+        QCOMPARE(control<QLabel>(*w, "stbPaineis(0)")->width(), vantor::twipsToPixels(2700));
+        QCOMPARE(control<QLabel>(*w, "stbPaineis(1)")->width(), vantor::twipsToPixels(1125));
+        QCOMPARE(control<QLabel>(*w, "stbPaineis(2)")->width(), vantor::twipsToPixels(1000));
+        QCOMPARE(control<QLineEdit>(*w, "txtPassword")->echoMode(), QLineEdit::Password);
         // Keyboard order: product, directory options, path, "...", file name, SQL, log, ...
-        QCOMPARE(proximoTab(w->cmbProduto), w->optDiretorio[0]);
-        QCOMPARE(proximoTab(w->txtNomeArquivo), w->OptBanco[0]);
-        QCOMPARE(proximoTab(w->txtTimeConexoes), w->cmdOperacao[1]);
-        QCOMPARE(proximoTab(w->CmbBancoConexao), w->cmdOperacao[0]);
+        QCOMPARE(proximoTab(control<QComboBox>(*w, "cmbProduto")),
+                 control<QRadioButton>(*w, "optDiretorio(0)"));
+        QCOMPARE(proximoTab(control<QLineEdit>(*w, "txtNomeArquivo")),
+                 control<QRadioButton>(*w, "OptBanco(0)"));
+        QCOMPARE(proximoTab(control<QLineEdit>(*w, "txtTimeConexoes")),
+                 control<QPushButton>(*w, "cmdOperacao(1)"));
+        QCOMPARE(proximoTab(control<QComboBox>(*w, "CmbBancoConexao")),
+                 control<QPushButton>(*w, "cmdOperacao(0)"));
     }
 
     void pickerCancelledBeforeAnyConfirmationGivesALoneSeparator() {
-        clicar(w->optDiretorio[1]);
+        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<vantor::frmDiretorio*>(QApplication::activeModalWidget());
             QVERIFY(picker);
             QTest::mouseClick(picker->cmdCancelar, Qt::LeftButton);
         });
-        clicar(w->cmdPath);
-        QCOMPARE(w->txtPath->text(), QStringLiteral("/"));
+        clicar(control<QPushButton>(*w, "cmdPath"));
+        QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), QStringLiteral("/"));
         QVERIFY(box->calls.empty());
     }
 
     void pickerOkReturnsTheOpenedDirectory() {
-        clicar(w->optDiretorio[1]);
+        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<vantor::frmDiretorio*>(QApplication::activeModalWidget());
             QVERIFY(picker);
             QCOMPARE(picker->diretorio->path(), vantor::currentDirectory());
             QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
         });
-        clicar(w->cmdPath);
-        QCOMPARE(w->txtPath->text(), vantor::currentDirectory() + "/");
+        clicar(control<QPushButton>(*w, "cmdPath"));
+        QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), vantor::currentDirectory() + "/");
     }
 };
 

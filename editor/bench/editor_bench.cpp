@@ -12,10 +12,14 @@
 
 #include "core/AccessCodeBuilder.h"
 #include "core/SecureStoreLibrary.h"
+#include "support/Controls.h"
 #include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
+
+using test::control;
+
 namespace {
 
 class CaixaSilenciosa : public MessageBox {
@@ -27,9 +31,10 @@ public:
 QString prepararArquivo(frmVantor& janela, const QString& pasta) {
     for (int conexao = 0; conexao < 2; ++conexao) {
         test::openFile(janela, Product::GuiPLM, pasta);
-        janela.CmbBancoConexao->setCurrentIndex(conexao);
-        janela.txtDataSource->setText(QStringLiteral("servidor-%1").arg(conexao));
-        janela.cmdOperacao[1]->click();
+        control<QComboBox>(janela, "CmbBancoConexao")->setCurrentIndex(conexao);
+        control<QLineEdit>(janela, "txtDataSource")
+            ->setText(QStringLiteral("servidor-%1").arg(conexao));
+        control<QPushButton>(janela, "cmdOperacao(1)")->click();
     }
     return pasta + QStringLiteral("/wbn_config.wbn");
 }
@@ -51,7 +56,7 @@ void BM_CarregarPelaJanela(benchmark::State& state) {
             state.SkipWithError("the file was not loaded");
             break;
         }
-        janela.cmdOperacao[2]->click();
+        control<QPushButton>(janela, "cmdOperacao(2)")->click();
         state.ResumeTiming();
     }
 }
@@ -68,9 +73,9 @@ void BM_SalvarPelaJanela(benchmark::State& state) {
             state.SkipWithError("the file was not loaded");
             break;
         }
-        janela.txtDataSource->setText(QStringLiteral("servidor-novo"));
+        control<QLineEdit>(janela, "txtDataSource")->setText(QStringLiteral("servidor-novo"));
         state.ResumeTiming();
-        janela.cmdOperacao[1]->click();
+        control<QPushButton>(janela, "cmdOperacao(1)")->click();
     }
 }
 BENCHMARK(BM_SalvarPelaJanela)->Unit(benchmark::kMillisecond);

@@ -15,10 +15,14 @@
 #include "core/AccessCodeBuilder.h"
 #include "core/ConfigWriter.h"
 #include "core/SecureStoreLibrary.h"
+#include "support/Controls.h"
 #include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
+
+using test::control;
+
 namespace {
 
 const QString kSalvo = QStringLiteral("Arquivo Salvo com sucesso! ");
@@ -30,7 +34,7 @@ struct Janela : test::TestWindow<> {
     void salvar(int resposta = MessageBox::kYes) {
         caixa->answers.clear();
         caixa->answer(resposta);
-        w.cmdOperacao[1]->click();
+        control<QPushButton>(w, "cmdOperacao(1)")->click();
     }
 
     QString ultimaMensagem() const {
@@ -139,15 +143,15 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
     j.abrir(produto, pasta());
     QVERIFY(j.w.session().fileLoaded());
     QCOMPARE(j.w.statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
-    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("Servidor Banco"));
-    QCOMPARE(j.w.txtUserID->text(), usuarioSugerido);
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
+    QCOMPARE(control<QLineEdit>(j.w, "txtUserID")->text(), usuarioSugerido);
 
-    j.w.txtDataSource->setText(QStringLiteral("srv-ação"));
-    j.w.txtUserID->setText(QStringLiteral("usuário"));
-    j.w.txtPassword->setText(QStringLiteral("señha=1"));
+    control<QLineEdit>(j.w, "txtDataSource")->setText(QStringLiteral("srv-ação"));
+    control<QLineEdit>(j.w, "txtUserID")->setText(QStringLiteral("usuário"));
+    control<QLineEdit>(j.w, "txtPassword")->setText(QStringLiteral("señha=1"));
     j.salvar();
     QCOMPARE(j.ultimaMensagem(), kSalvo);
-    QCOMPARE(j.w.cmbProduto->currentIndex(), -1);
+    QCOMPARE(control<QComboBox>(j.w, "cmbProduto")->currentIndex(), -1);
     QVERIFY(!j.w.session().fileLoaded());
 
     const QByteArray gravado = textoGravado(alvo);
@@ -157,18 +161,18 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
     QVERIFY(gravado.contains("User Id=usu\xE1rio;Password=se\xF1ha=1;"));
 
     j.abrir(produto, pasta());
-    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("srv-ação"));
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("srv-ação"));
     QCOMPARE(j.w.session().storedUserId(), QStringLiteral("usuário"));
     QCOMPARE(j.w.session().storedPassword(), QStringLiteral("señha=1"));
-    QCOMPARE(j.w.txtUserID->text(), kSeisBrancos);
-    QCOMPARE(j.w.txtUserID->echoMode(), QLineEdit::Password);
+    QCOMPARE(control<QLineEdit>(j.w, "txtUserID")->text(), kSeisBrancos);
+    QCOMPARE(control<QLineEdit>(j.w, "txtUserID")->echoMode(), QLineEdit::Password);
 
     // Boxes holding only blanks stand for the stored user id and password.
-    j.w.txtDataSource->setText(QStringLiteral("outro"));
+    control<QLineEdit>(j.w, "txtDataSource")->setText(QStringLiteral("outro"));
     j.salvar();
     QCOMPARE(j.ultimaMensagem(), kSalvo);
     j.abrir(produto, pasta());
-    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("outro"));
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("outro"));
     QCOMPARE(j.w.session().storedUserId(), QStringLiteral("usuário"));
     QCOMPARE(j.w.session().storedPassword(), QStringLiteral("señha=1"));
 }
@@ -210,7 +214,7 @@ void ArquivoTest::converteArquivoAntigo() {
     Janela j;
     j.abrir(produto, pasta());
     QVERIFY(j.w.session().fileLoaded());
-    QCOMPARE(j.w.txtDataSource->text(), servidor);
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), servidor);
     if (produto != 1) {
         QCOMPARE(j.w.statusPanel(1), kConvertido);
     }
@@ -232,7 +236,7 @@ void ArquivoTest::arquivoAntigoSemProviderFicaIntocado() {
     Janela j;
     j.abrir(2, pasta());
     QVERIFY(j.w.session().fileLoaded());
-    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("srv"));
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("srv"));
     QVERIFY(j.w.statusPanel(1) != kConvertido);
     QCOMPARE(conteudo(alvo), antigo);
 }
@@ -246,12 +250,12 @@ void ArquivoTest::conversaoRecusadaMostraOTextoAntigo() {
 
     Janela j;
     j.w.session().setStoreLibrary(SecureStoreLibrary(QStringLiteral("vantor_store_stub")));
-    j.w.cmbProduto->setCurrentIndex(0);
-    j.w.txtNomeArquivo->setText(nome);
+    control<QComboBox>(j.w, "cmbProduto")->setCurrentIndex(0);
+    control<QLineEdit>(j.w, "txtNomeArquivo")->setText(nome);
     j.abrir(0, pasta());
     QVERIFY(j.caixa->calls.empty());
     QVERIFY(j.w.session().fileLoaded());
-    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("srv"));
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("srv"));
     QVERIFY(j.w.statusPanel(1) != kConvertido);
     QCOMPARE(conteudo(caminho(nome)), antigo);
 }
@@ -262,16 +266,16 @@ void ArquivoTest::camposObrigatorios() {
         QLineEdit* (*campo)(frmVantor&);
     };
     const Caso casos[] = {
-        {0, [](frmVantor& w) { return w.txtCache; }},
-        {0, [](frmVantor& w) { return w.txtInitialCatalog; }},
-        {1, [](frmVantor& w) { return w.txtVersao; }},
-        {2, [](frmVantor& w) { return w.txtDataSource; }},
+        {0, [](frmVantor& w) { return control<QLineEdit>(w, "txtCache"); }},
+        {0, [](frmVantor& w) { return control<QLineEdit>(w, "txtInitialCatalog"); }},
+        {1, [](frmVantor& w) { return control<QLineEdit>(w, "txtVersao"); }},
+        {2, [](frmVantor& w) { return control<QLineEdit>(w, "txtDataSource"); }},
     };
     for (const Caso& caso : casos) {
         Janela j;
         j.abrir(caso.produto, pasta());
         caso.campo(j.w)->setText(QStringLiteral("   "));
-        j.w.cmdOperacao[1]->click();
+        control<QPushButton>(j.w, "cmdOperacao(1)")->click();
         QCOMPARE(j.caixa->calls.size(), size_t(1));
         QCOMPARE(j.ultimaMensagem(), QStringLiteral("Os campos são de preenchimento obrigatório!"));
         QCOMPARE(j.caixa->calls.back().style, MessageBox::kCritical);
@@ -288,7 +292,7 @@ void ArquivoTest::diretorioInexistente() {
         QStringLiteral("Erro ao escrever o arquivo: 52102-O diretório selecionado não existe"));
     QCOMPARE(j.caixa->calls.back().caption, MessageBox::kCaptionError);
     QCOMPARE(j.w.modoTela, 3);
-    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("Servidor Banco"));
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
 }
 
 void ArquivoTest::guiPlmSemCarga() {
@@ -299,7 +303,7 @@ void ArquivoTest::guiPlmSemCarga() {
     QCOMPARE(j.ultimaMensagem(), QStringLiteral("Você deve recomeçar a operação para configurar "
                                                 "outro arquivo para GuiPLM ou Quorvel"));
     QCOMPARE(j.caixa->calls.back().style, MessageBox::kStyleCriticalInfo);
-    QCOMPARE(j.w.cmbProduto->currentIndex(), -1);
+    QCOMPARE(control<QComboBox>(j.w, "cmbProduto")->currentIndex(), -1);
     QVERIFY(!QFile::exists(caminho(QStringLiteral("wbn_config.wbn"))));
 }
 
@@ -312,14 +316,14 @@ void ArquivoTest::linhasIguaisRecusadas() {
 
     // "Historico" gets the same suggested values; only the letter case differs.
     j.abrir(1, pasta());
-    j.w.CmbBancoConexao->setCurrentIndex(1);
-    j.w.txtDataSource->setText(QStringLiteral("SERVIDOR BANCO"));
+    control<QComboBox>(j.w, "CmbBancoConexao")->setCurrentIndex(1);
+    control<QLineEdit>(j.w, "txtDataSource")->setText(QStringLiteral("SERVIDOR BANCO"));
     j.salvar();
     QCOMPARE(j.ultimaMensagem(),
              QStringLiteral("O banco operação não deve ser igual ao histórico"));
     QCOMPARE(j.caixa->calls.back().style, MessageBox::kStyleCriticalInfo);
     QCOMPARE(j.w.modoTela, 4);
-    QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("SERVIDOR BANCO"));
+    QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("SERVIDOR BANCO"));
     QCOMPARE(conteudo(caminho(QStringLiteral("wbn_config.wbn"))), antes);
 }
 
@@ -339,11 +343,12 @@ void ArquivoTest::tamanhoDoTexto() {
     QFETCH(int, tamanho);
     Janela j;
     j.abrir(produto, pasta());
-    j.w.txtDataSource->clear();
+    control<QLineEdit>(j.w, "txtDataSource")->clear();
     const QString linha = composeLine(productAt(produto), j.w.shownRecord(),
                                       j.w.session().storedUserId(), j.w.session().storedPassword());
     const qsizetype moldura = secao.isEmpty() ? 0 : secao.size() + 2;
-    j.w.txtDataSource->setText(QString(tamanho - linha.size() - moldura, u'x'));
+    control<QLineEdit>(j.w, "txtDataSource")
+        ->setText(QString(tamanho - linha.size() - moldura, u'x'));
     j.salvar();
 
     const QString alvo = arquivoDoProduto(produto);
@@ -353,7 +358,8 @@ void ArquivoTest::tamanhoDoTexto() {
     } else {
         QCOMPARE(j.ultimaMensagem(), QStringLiteral("ERRO! Tamanho do Arquivo Muito Grande"));
         QCOMPARE(j.caixa->calls.back().style, MessageBox::kOkOnly);
-        QCOMPARE(j.w.txtDataSource->text().size(), tamanho - linha.size() - moldura);
+        QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text().size(),
+                 tamanho - linha.size() - moldura);
         QVERIFY(!QFile::exists(alvo));
     }
 }
@@ -365,7 +371,7 @@ void ArquivoTest::naoNaConfirmacao() {
     QCOMPARE(j.ultimaMensagem(), QStringLiteral("Deseja realmente salvar?"));
     QCOMPARE(j.caixa->calls.back().style, MessageBox::kStyleConfirm);
     QVERIFY(!QFile::exists(caminho(QStringLiteral("parambdxkq.dat"))));
-    QCOMPARE(j.w.cmbProduto->currentIndex(), -1);
+    QCOMPARE(control<QComboBox>(j.w, "cmbProduto")->currentIndex(), -1);
     QVERIFY(!j.w.session().fileLoaded());
 }
 
@@ -390,7 +396,7 @@ void ArquivoTest::valoresRecusados() {
     QFETCH(QString, recusa);
     Janela j;
     j.abrir(produto, pasta());
-    j.w.txtPassword->setText(senha);
+    control<QLineEdit>(j.w, "txtPassword")->setText(senha);
     j.salvar();
     const QString alvo = arquivoDoProduto(produto);
     if (recusa.isEmpty()) {
@@ -402,7 +408,7 @@ void ArquivoTest::valoresRecusados() {
     QCOMPARE(j.caixa->calls.size(), size_t(1));
     QVERIFY(!QFile::exists(alvo));
     QCOMPARE(j.w.modoTela, produto == 0 ? 3 : 4);
-    QCOMPARE(j.w.txtPassword->text(), senha);
+    QCOMPARE(control<QLineEdit>(j.w, "txtPassword")->text(), senha);
 }
 
 void ArquivoTest::resultadosDaBiblioteca_data() {
@@ -426,8 +432,9 @@ void ArquivoTest::resultadosDaBiblioteca() {
     QFETCH(QString, mensagem);
     Janela j;
     j.w.session().setStoreLibrary(SecureStoreLibrary(QStringLiteral("vantor_store_stub")));
-    j.w.cmbProduto->setCurrentIndex(0);
-    j.w.txtNomeArquivo->setText(QStringLiteral("resultado_%1.dat").arg(resultado));
+    control<QComboBox>(j.w, "cmbProduto")->setCurrentIndex(0);
+    control<QLineEdit>(j.w, "txtNomeArquivo")
+        ->setText(QStringLiteral("resultado_%1.dat").arg(resultado));
     j.abrir(0, pasta());
     j.salvar();
 
@@ -438,9 +445,9 @@ void ArquivoTest::resultadosDaBiblioteca() {
         QCOMPARE(j.caixa->calls.back().style, MessageBox::kCritical);
         QCOMPARE(j.caixa->calls.back().caption, MessageBox::kCaptionError);
         QCOMPARE(j.w.modoTela, 3);
-        QCOMPARE(j.w.cmbProduto->currentIndex(), 0);
+        QCOMPARE(control<QComboBox>(j.w, "cmbProduto")->currentIndex(), 0);
     } else {
-        QCOMPARE(j.w.cmbProduto->currentIndex(), -1);
+        QCOMPARE(control<QComboBox>(j.w, "cmbProduto")->currentIndex(), -1);
     }
 }
 
@@ -459,7 +466,7 @@ void ArquivoTest::codigoDeAcessoDeOutroDia() {
 
     Janela hoje;
     hoje.abrir(0, pasta());
-    hoje.w.txtDataSource->setText(QStringLiteral("gravado hoje"));
+    control<QLineEdit>(hoje.w, "txtDataSource")->setText(QStringLiteral("gravado hoje"));
     hoje.salvar();
     QCOMPARE(hoje.ultimaMensagem(), kSalvo);
     const QByteArray protegido = conteudo(alvo);
@@ -470,7 +477,7 @@ void ArquivoTest::codigoDeAcessoDeOutroDia() {
     QVERIFY(k.caixa->calls.empty());
     QVERIFY(k.w.session().fileLoaded());
     QCOMPARE(k.w.statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
-    QCOMPARE(k.w.txtDataSource->text(), QStringLiteral("Servidor Banco"));
+    QCOMPARE(control<QLineEdit>(k.w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
     QCOMPARE(conteudo(alvo), protegido);
 }
 

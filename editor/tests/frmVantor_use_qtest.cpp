@@ -13,10 +13,14 @@
 
 #include "core/AccessCodeBuilder.h"
 #include "core/SecureStoreLibrary.h"
+#include "support/Controls.h"
 #include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
+
+using test::control;
+
 namespace {
 
 const QString kSalvo = QStringLiteral("Arquivo Salvo com sucesso! ");
@@ -51,7 +55,7 @@ struct Janela : test::TestWindow<> {
     void salvar() {
         caixa->answers.clear();
         caixa->answer(MessageBox::kYes);
-        QTest::mouseClick(w.cmdOperacao[1], Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "cmdOperacao(1)"), Qt::LeftButton);
     }
 
     QString ultimaMensagem() const {
@@ -108,15 +112,16 @@ private slots:
         QFETCH(Foco, como);
         Janela j;
         j.abrir(0, pasta_->path());
-        j.w.txtUserID->setText(QStringLiteral("sa"));
-        j.w.txtPassword->setText(QStringLiteral("pw"));
+        control<QLineEdit>(j.w, "txtUserID")->setText(QStringLiteral("sa"));
+        control<QLineEdit>(j.w, "txtPassword")->setText(QStringLiteral("pw"));
         j.salvar();
         QCOMPARE(j.ultimaMensagem(), kSalvo);
 
         j.abrir(0, pasta_->path());
         j.mostrar();
-        const std::pair<QLineEdit*, QString> digitados[] = {{j.w.txtUserID, "novo"},
-                                                            {j.w.txtPassword, "nova"}};
+        const std::pair<QLineEdit*, QString> digitados[] = {
+            {control<QLineEdit>(j.w, "txtUserID"), "novo"},
+            {control<QLineEdit>(j.w, "txtPassword"), "nova"}};
         for (const auto& [caixa, texto] : digitados) {
             QCOMPARE(caixa->text(), QStringLiteral("      "));
             focar(caixa, como);
@@ -142,10 +147,11 @@ private slots:
             caixa->setText(QStringLiteral("valor"));
         }
         j.mostrar();
-        const QList<QLineEdit*> selecionam = {j.w.txtDataSource, j.w.txtInitialCatalog,
-                                              j.w.txtUserID, j.w.txtPassword};
+        const QList<QLineEdit*> selecionam = {
+            control<QLineEdit>(j.w, "txtDataSource"), control<QLineEdit>(j.w, "txtInitialCatalog"),
+            control<QLineEdit>(j.w, "txtUserID"), control<QLineEdit>(j.w, "txtPassword")};
         QSet<QLineEdit*> vistas;
-        j.w.txtDataSource->setFocus();
+        control<QLineEdit>(j.w, "txtDataSource")->setFocus();
         for (int passo = 0; passo < 40; ++passo) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -155,9 +161,9 @@ private slots:
             vistas << caixa;
             QCOMPARE(caixa->hasSelectedText(), selecionam.contains(caixa));
         }
-        QVERIFY(vistas.contains(j.w.txtUserID));
-        QVERIFY(vistas.contains(j.w.txtCache));
-        QVERIFY(vistas.contains(j.w.txtTimeConexoes));
+        QVERIFY(vistas.contains(control<QLineEdit>(j.w, "txtUserID")));
+        QVERIFY(vistas.contains(control<QLineEdit>(j.w, "txtCache")));
+        QVERIFY(vistas.contains(control<QLineEdit>(j.w, "txtTimeConexoes")));
     }
 
     void typedConnectionNameIsANewSection_data() {
@@ -183,7 +189,7 @@ private slots:
         Janela j;
         j.abrir(2, pasta_->path());
         j.mostrar();
-        QComboBox* seletor = j.w.CmbBancoConexao;
+        QComboBox* seletor = control<QComboBox>(j.w, "CmbBancoConexao");
         QTest::mouseClick(seletor->lineEdit(), Qt::LeftButton);
         seletor->lineEdit()->selectAll();
         QTest::keyClicks(seletor, digitado);
@@ -191,7 +197,7 @@ private slots:
         QTest::keyClick(seletor, Qt::Key_Return);
         QCOMPARE(seletor->currentText(), digitado);
         QCOMPARE(seletor->currentIndex(), 0);
-        QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("tvd"));
+        QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("tvd"));
 
         j.salvar();
         QCOMPARE(j.ultimaMensagem(), kSalvo);
@@ -209,10 +215,11 @@ private slots:
         Janela j;
         j.abrir(2, pasta_->path());
         j.mostrar();
-        j.w.CmbBancoConexao->setFocus();
-        QTest::keyClick(j.w.CmbBancoConexao, Qt::Key_Down);
-        QCOMPARE(j.w.CmbBancoConexao->currentText(), QStringLiteral("Historico"));
-        QCOMPARE(j.w.txtDataSource->text(), QStringLiteral("hist"));
+        control<QComboBox>(j.w, "CmbBancoConexao")->setFocus();
+        QTest::keyClick(control<QComboBox>(j.w, "CmbBancoConexao"), Qt::Key_Down);
+        QCOMPARE(control<QComboBox>(j.w, "CmbBancoConexao")->currentText(),
+                 QStringLiteral("Historico"));
+        QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("hist"));
     }
 
     // A screen reader names every control: a box by its label, a button by its caption.
@@ -228,7 +235,7 @@ private slots:
         }
         // Every text box but the path, which the option "Outro:" names.
         QCOMPARE(caixasRotuladas, 12);
-        QCOMPARE(j.w.txtPath->accessibleName(), QStringLiteral("Outro:"));
+        QCOMPARE(control<QLineEdit>(j.w, "txtPath")->accessibleName(), QStringLiteral("Outro:"));
         for (const QAbstractButton* botao : j.w.findChildren<QAbstractButton*>()) {
             QCOMPARE(botao->accessibleName(), semMarca(botao->text()));
         }
@@ -249,10 +256,11 @@ private slots:
     void noSaveStartsWhileALoadRuns() {
         Janela j;
         j.mostrar();
-        QTimer::singleShot(0, &j.w,
-                           [&j] { QTest::mouseClick(j.w.cmdOperacao[1], Qt::LeftButton); });
-        j.w.cmbProduto->setCurrentIndex(0);
-        QTest::mouseClick(j.w.cmdOperacao[0], Qt::LeftButton);
+        QTimer::singleShot(0, &j.w, [&j] {
+            QTest::mouseClick(control<QPushButton>(j.w, "cmdOperacao(1)"), Qt::LeftButton);
+        });
+        control<QComboBox>(j.w, "cmbProduto")->setCurrentIndex(0);
+        QTest::mouseClick(control<QPushButton>(j.w, "cmdOperacao(0)"), Qt::LeftButton);
         QCOMPARE(j.w.modoTela, 3);
         QVERIFY2(j.caixa->calls.empty(), qPrintable(j.ultimaMensagem()));
     }
@@ -272,11 +280,11 @@ private slots:
             int confirmacoes = 0;
         };
         test::TestWindow<CaixaComCliques> j;
-        j.caixa->salvar = j.w.cmdOperacao[1];
+        j.caixa->salvar = control<QPushButton>(j.w, "cmdOperacao(1)");
         j.w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&j.w));
         j.abrir(0, pasta_->path());
-        QTest::mouseClick(j.w.cmdOperacao[1], Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(j.w, "cmdOperacao(1)"), Qt::LeftButton);
         QCOMPARE(j.caixa->confirmacoes, 1);
         QCOMPARE(j.caixa->calls.back().text, kSalvo);
     }

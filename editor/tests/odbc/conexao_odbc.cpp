@@ -21,10 +21,14 @@
 #include <memory>
 
 #include "core/ConnectionTester.h"
+#include "support/Controls.h"
 #include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
+
+using test::control;
+
 namespace {
 
 const QString kFalha = QStringLiteral("Não foi possível conectar no banco de dados: ");
@@ -70,19 +74,19 @@ public:
 struct Janela : test::TestWindow<CaixaComCursor> {
     void preencher(bool sqlServer, const QString& servidor, const QString& banco,
                    const QString& usuario, const QString& senha) {
-        w.OptBanco[sqlServer ? 0 : 1]->setChecked(true);
-        w.txtDataSource->setText(servidor);
+        control<QRadioButton>(w, sqlServer ? "OptBanco(0)" : "OptBanco(1)")->setChecked(true);
+        control<QLineEdit>(w, "txtDataSource")->setText(servidor);
         if (sqlServer) {
-            w.txtInitialCatalog->setText(banco);
+            control<QLineEdit>(w, "txtInitialCatalog")->setText(banco);
         }
-        w.txtUserID->setText(usuario);
-        w.txtPassword->setText(senha);
+        control<QLineEdit>(w, "txtUserID")->setText(usuario);
+        control<QLineEdit>(w, "txtPassword")->setText(senha);
     }
 
     // Presses "&Testar Conexão Banco de Dados" and returns the message it showed.
     test::ScriptedMessageBox::Call testar() {
         const size_t antes = caixa->calls.size();
-        w.cmdOperacao[4]->click();
+        control<QPushButton>(w, "cmdOperacao(4)")->click();
         if (caixa->calls.size() != antes + 1 || caixa->cursorOcupado ||
             QApplication::overrideCursor()) {
             return {QStringLiteral("no single message, or the busy cursor stayed on"), -1,
@@ -140,7 +144,7 @@ private slots:
         QCOMPARE(mensagem.style, MessageBox::kInformation);
         QCOMPARE(mensagem.caption, MessageBox::kCaptionSuccess);
         QCOMPARE(j.w.modoTela, produto == 0 ? 3 : 4);
-        QCOMPARE(j.w.txtPassword->text(), servidor_.password);
+        QCOMPARE(control<QLineEdit>(j.w, "txtPassword")->text(), servidor_.password);
     }
 
     // Right after a stored connection is shown its boxes hold blanks: the stored login is sent.
@@ -148,11 +152,11 @@ private slots:
         Janela j;
         j.abrir(1, pasta_.path());
         j.preencher(false, servidor_.host, QString(), servidor_.role, servidor_.password);
-        j.w.cmdOperacao[1]->click();
+        control<QPushButton>(j.w, "cmdOperacao(1)")->click();
         QCOMPARE(j.caixa->calls.back().text, QStringLiteral("Arquivo Salvo com sucesso! "));
 
         j.abrir(1, pasta_.path());
-        QCOMPARE(j.w.txtUserID->text(), QStringLiteral("      "));
+        QCOMPARE(control<QLineEdit>(j.w, "txtUserID")->text(), QStringLiteral("      "));
         const auto mensagem = j.testar();
         QCOMPARE(mensagem.caption, MessageBox::kCaptionSuccess);
     }
@@ -222,8 +226,10 @@ class FreeTdsTest : public QObject {
         QTimer::singleShot(300, &j.w, [&j, &espera] {
             espera.vista = true;
             espera.status = j.w.statusPanel(1);
-            for (QPushButton* botao : j.w.cmdOperacao) {
-                espera.botaoLigado = espera.botaoLigado && botao->isEnabled();
+            for (const char* botao : {"cmdOperacao(0)", "cmdOperacao(1)", "cmdOperacao(2)",
+                                      "cmdOperacao(3)", "cmdOperacao(4)"}) {
+                espera.botaoLigado =
+                    espera.botaoLigado && control<QPushButton>(j.w, botao)->isEnabled();
             }
             const QCursor* cursor = QApplication::overrideCursor();
             espera.cursorOcupado = cursor && cursor->shape() == Qt::WaitCursor;
@@ -273,8 +279,9 @@ private slots:
         QVERIFY(!espera.botaoLigado);
         QVERIFY(espera.cursorOcupado);
         QCOMPARE(j.w.statusPanel(1), statusAntes);
-        QVERIFY(j.w.cmdOperacao[4]->isEnabled() && j.w.cmdOperacao[1]->isEnabled());
-        QVERIFY(!j.w.cmdOperacao[0]->isEnabled());
+        QVERIFY(control<QPushButton>(j.w, "cmdOperacao(4)")->isEnabled() &&
+                control<QPushButton>(j.w, "cmdOperacao(1)")->isEnabled());
+        QVERIFY(!control<QPushButton>(j.w, "cmdOperacao(0)")->isEnabled());
         QCOMPARE(j.w.modoTela, 3);
     }
 

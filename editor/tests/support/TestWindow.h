@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/Product.h"
+#include "support/Controls.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/frmVantor.h"
 
@@ -20,12 +21,12 @@ namespace vantor::test {
 // but keeps the window's mode, so an open window first returns to idle with "&Cancelar".
 inline void openFile(frmVantor& janela, int produto, const QString& pasta) {
     if (janela.modoTela != 0) {
-        janela.cmdOperacao[2]->click();
+        control<QPushButton>(janela, "cmdOperacao(2)")->click();
     }
-    janela.cmbProduto->setCurrentIndex(produto);
-    janela.optDiretorio[1]->setChecked(true);
-    janela.txtPath->setText(pasta);
-    janela.cmdOperacao[0]->click();
+    control<QComboBox>(janela, "cmbProduto")->setCurrentIndex(produto);
+    control<QRadioButton>(janela, "optDiretorio(1)")->setChecked(true);
+    control<QLineEdit>(janela, "txtPath")->setText(pasta);
+    control<QPushButton>(janela, "cmdOperacao(0)")->click();
 }
 
 inline void openFile(frmVantor& janela, Product produto, const QString& pasta) {

@@ -57,6 +57,24 @@ std::optional<QString> unusableLoad(const LoadResult& result) {
     }
 }
 
+std::optional<OpenedConnection> openConnection(ConfigSession& session, const Invocation& invocation,
+                                               FileNeed need) {
+    const LoadResult loaded = session.load(LoadMode::ReadOnly);
+    if (need == FileNeed::MustExist && loaded.status == LoadResult::Status::Missing) {
+        fail(session.filePath(), QStringLiteral("o arquivo não existe"));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> reason = unusableLoad(loaded)) {
+        fail(session.filePath(), *reason);
+        return std::nullopt;
+    }
+    const std::optional<QString> name = chooseConnection(session, invocation);
+    if (!name) {
+        return std::nullopt;
+    }
+    return OpenedConnection{loaded, *name};
+}
+
 QString describe(const RuntimeError& error) {
     return QStringLiteral("%1 (erro %2)").arg(error.description()).arg(error.number());
 }

@@ -27,6 +27,19 @@ std::optional<QString> chooseConnection(const ConfigSession& session, const Invo
 // A load that cannot be used for the command: the reason, with the store's code.
 std::optional<QString> unusableLoad(const LoadResult& result);
 
+// The file read without writing, and the connection chosen in it.
+struct OpenedConnection {
+    LoadResult loaded;
+    QString name;
+};
+
+enum class FileNeed { MayBeMissing, MustExist };
+
+// Reads the file without writing and chooses the connection; nothing, after saying why,
+// when the file is missing where it must exist, cannot be used, or lacks the connection.
+std::optional<OpenedConnection> openConnection(ConfigSession& session, const Invocation& invocation,
+                                               FileNeed need);
+
 // "description (erro N)": a run-time failure in words.
 QString describe(const RuntimeError& error);
 

@@ -136,20 +136,17 @@ int runSet(const Invocation& invocation) {
     }
     return guarded(session, [&] {
         // Nothing is written before the save: an old plain file is converted by the save itself.
-        const LoadResult loaded = session.load(LoadMode::ReadOnly);
-        if (const std::optional<QString> reason = unusableLoad(loaded)) {
-            return fail(session.filePath(), *reason);
-        }
-        const std::optional<QString> name = chooseConnection(session, invocation);
-        if (!name) {
+        const std::optional<OpenedConnection> opened =
+            openConnection(session, invocation, FileNeed::MayBeMissing);
+        if (!opened) {
             return kFailed;
         }
-        ConfigRecord record = session.recordOf(session.readConnection(*name));
+        ConfigRecord record = session.recordOf(session.readConnection(opened->name));
         applyChanges(record, invocation, values);
         if (password) {
             record.password = *password;
         }
-        return save(session, record, *name);
+        return save(session, record, opened->name);
     });
 }
 

@@ -107,18 +107,16 @@ int runShow(const Invocation& invocation) {
         return *status;
     }
     return guarded(session, [&] {
-        const LoadResult loaded = session.load(LoadMode::ReadOnly);
-        if (const std::optional<QString> reason = unusableLoad(loaded)) {
-            return fail(session.filePath(), *reason);
-        }
-        const std::optional<QString> name = chooseConnection(session, invocation);
-        if (!name) {
+        const std::optional<OpenedConnection> opened =
+            openConnection(session, invocation, FileNeed::MayBeMissing);
+        if (!opened) {
             return kFailed;
         }
-        const ConnectionView view = session.readConnection(*name);
-        const Shown shown{QLatin1String(infoOf(*session.product()).name), *name,
-                          formatOf(loaded.status), view.suggested, shownFields(session, view)};
-        noteState(session.filePath(), loaded, view);
+        const ConnectionView view = session.readConnection(opened->name);
+        const Shown shown{QLatin1String(infoOf(*session.product()).name), opened->name,
+                          formatOf(opened->loaded.status), view.suggested,
+                          shownFields(session, view)};
+        noteState(session.filePath(), opened->loaded, view);
         if (invocation.json) {
             printJson(shown, invocation.reveal);
         } else {

@@ -29,21 +29,16 @@ int runTest(const Invocation& invocation) {
         return *status;
     }
     return guarded(session, [&] {
-        const LoadResult loaded = session.load(LoadMode::ReadOnly);
-        if (loaded.status == LoadResult::Status::Missing) {
-            return fail(session.filePath(), QStringLiteral("o arquivo não existe"));
-        }
-        if (const std::optional<QString> reason = unusableLoad(loaded)) {
-            return fail(session.filePath(), *reason);
-        }
-        const std::optional<QString> name = chooseConnection(session, invocation);
-        if (!name) {
+        const std::optional<OpenedConnection> opened =
+            openConnection(session, invocation, FileNeed::MustExist);
+        if (!opened) {
             return kFailed;
         }
-        const ConnectionView view = session.readConnection(*name);
+        const ConnectionView view = session.readConnection(opened->name);
         if (view.suggested) {
-            return fail(session.filePath(),
-                        QStringLiteral("a conexão \"%1\" não está gravada no arquivo").arg(*name));
+            return fail(
+                session.filePath(),
+                QStringLiteral("a conexão \"%1\" não está gravada no arquivo").arg(opened->name));
         }
         const ConfigRecord record = session.recordOf(view);
         if (!session.requiredFieldsFilled(record)) {

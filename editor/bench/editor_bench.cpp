@@ -39,10 +39,19 @@ QString prepararArquivo(frmVantor& janela, const QString& pasta) {
     return pasta + QStringLiteral("/wbn_config.wbn");
 }
 
-// The timed steps must really load the two sections, or the figures say nothing.
+// The timed steps must really load the two sections, or the figures say nothing: each
+// connection shows a server written for it, not the suggested one. Leaves the first
+// connection shown.
 bool carregouAsDuasSecoes(const frmVantor& janela) {
-    return janela.session().loadBuffer().contains(QStringLiteral("OPERACAO#")) &&
-           janela.session().loadBuffer().contains(QStringLiteral("HISTORICO#"));
+    QComboBox* conexoes = control<QComboBox>(janela, "CmbBancoConexao");
+    bool carregou = true;
+    for (int conexao : {1, 0}) {
+        conexoes->setCurrentIndex(conexao);
+        carregou = carregou && control<QLineEdit>(janela, "txtDataSource")
+                                   ->text()
+                                   .startsWith(QStringLiteral("servidor-"));
+    }
+    return carregou;
 }
 
 void BM_CarregarPelaJanela(benchmark::State& state) {

@@ -12,16 +12,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/AccessCodeBuilder.h"
-#include "core/ConfigWriter.h"
+#include "core/ConfigSession.h"
+#include "core/FileSystemObject.h"
+#include "core/RuntimeError.h"
 #include "core/SecureStoreLibrary.h"
 #include "support/Controls.h"
+#include "support/ProtectedFile.h"
 #include "support/TestWindow.h"
 #include "ui/frmVantor.h"
 
 namespace vantor {
 
 using test::control;
+using test::readProtected;
+using test::statusPanel;
 
 namespace {
 
@@ -30,6 +34,8 @@ const QString kConvertido = QStringLiteral("Arquivo Criptgrafado com Sucesso!");
 const QString kSeisBrancos = QStringLiteral("      ");
 
 struct Janela : test::TestWindow<> {
+    using TestWindow::TestWindow;
+
     // Presses "S&alvar"; the confirmation gets the given answer.
     void salvar(int resposta = MessageBox::kYes) {
         caixa->answers.clear();
@@ -42,13 +48,11 @@ struct Janela : test::TestWindow<> {
     }
 };
 
-// The plain bytes of a protected file, read with the real library.
-QByteArray textoGravado(const QString& caminho) {
-    SecureStoreLibrary biblioteca;
-    AccessCodeBuilder codigo;
-    QByteArray buffer(kMaxTextLength, '\0');
-    const int lidos = biblioteca.getBuffFile(caminho, buffer, codigo.build());
-    return lidos > 0 ? buffer.left(lidos) : QByteArray();
+// A session that binds the named store library in place of qrnsecurity.
+ConfigSession comBiblioteca(const QString& biblioteca) {
+    ConfigSession sessao;
+    sessao.setStoreLibrary(SecureStoreLibrary(biblioteca));
+    return sessao;
 }
 
 QByteArray conteudo(const QString& caminho) {
@@ -141,8 +145,7 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
 
     Janela j;
     j.abrir(produto, pasta());
-    QVERIFY(j.w.session().fileLoaded());
-    QCOMPARE(j.w.statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
+    QCOMPARE(statusPanel(j.w, 1), QStringLiteral("Paramêtros Sugeridos!"));
     QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
     QCOMPARE(control<QLineEdit>(j.w, "txtUserID")->text(), usuarioSugerido);
 
@@ -152,9 +155,8 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
     j.salvar();
     QCOMPARE(j.ultimaMensagem(), kSalvo);
     QCOMPARE(control<QComboBox>(j.w, "cmbProduto")->currentIndex(), -1);
-    QVERIFY(!j.w.session().fileLoaded());
 
-    const QByteArray gravado = textoGravado(alvo);
+    const QByteArray gravado = readProtected(alvo);
     QVERIFY2(gravado.startsWith(inicio), gravado.constData());
     // "ç", "ã", "á" and "ñ" are single Windows-1252 bytes in the stored text.
     QVERIFY(gravado.contains("Data Source=srv-a\xE7\xE3o;"));
@@ -162,8 +164,6 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
 
     j.abrir(produto, pasta());
     QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("srv-ação"));
-    QCOMPARE(j.w.session().storedUserId(), QStringLiteral("usuário"));
-    QCOMPARE(j.w.session().storedPassword(), QStringLiteral("señha=1"));
     QCOMPARE(control<QLineEdit>(j.w, "txtUserID")->text(), kSeisBrancos);
     QCOMPARE(control<QLineEdit>(j.w, "txtUserID")->echoMode(), QLineEdit::Password);
 
@@ -171,10 +171,10 @@ void ArquivoTest::salvaERecarregaCadaProduto() {
     control<QLineEdit>(j.w, "txtDataSource")->setText(QStringLiteral("outro"));
     j.salvar();
     QCOMPARE(j.ultimaMensagem(), kSalvo);
+    const QByteArray regravado = readProtected(alvo);
+    QVERIFY2(regravado.contains("User Id=usu\xE1rio;Password=se\xF1ha=1;"), regravado.constData());
     j.abrir(produto, pasta());
     QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("outro"));
-    QCOMPARE(j.w.session().storedUserId(), QStringLiteral("usuário"));
-    QCOMPARE(j.w.session().storedPassword(), QStringLiteral("señha=1"));
 }
 
 void ArquivoTest::converteArquivoAntigo_data() {
@@ -213,10 +213,9 @@ void ArquivoTest::converteArquivoAntigo() {
 
     Janela j;
     j.abrir(produto, pasta());
-    QVERIFY(j.w.session().fileLoaded());
     QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), servidor);
     if (produto != 1) {
-        QCOMPARE(j.w.statusPanel(1), kConvertido);
+        QCOMPARE(statusPanel(j.w, 1), kConvertido);
     }
 
     // Now protected, holding the converted text padded with blanks to 4096 bytes.
@@ -225,7 +224,7 @@ void ArquivoTest::converteArquivoAntigo() {
     QCOMPARE(disco.size(), 133 + 8 * kMaxTextLength);
     QByteArray esperado = texto;
     esperado.append(QByteArray(kMaxTextLength - texto.size(), ' '));
-    QCOMPARE(textoGravado(alvo), esperado);
+    QCOMPARE(readProtected(alvo), esperado);
 }
 
 void ArquivoTest::arquivoAntigoSemProviderFicaIntocado() {
@@ -235,9 +234,8 @@ void ArquivoTest::arquivoAntigoSemProviderFicaIntocado() {
 
     Janela j;
     j.abrir(2, pasta());
-    QVERIFY(j.w.session().fileLoaded());
     QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("srv"));
-    QVERIFY(j.w.statusPanel(1) != kConvertido);
+    QVERIFY(statusPanel(j.w, 1) != kConvertido);
     QCOMPARE(conteudo(alvo), antigo);
 }
 
@@ -248,15 +246,13 @@ void ArquivoTest::conversaoRecusadaMostraOTextoAntigo() {
     const QByteArray antigo("x:Provider:SQLOLEDB\nx:Data Source:srv\n");
     escrever(caminho(nome), antigo);
 
-    Janela j;
-    j.w.session().setStoreLibrary(SecureStoreLibrary(QStringLiteral("vantor_store_stub")));
+    Janela j(comBiblioteca(QStringLiteral("vantor_store_stub")));
     control<QComboBox>(j.w, "cmbProduto")->setCurrentIndex(0);
     control<QLineEdit>(j.w, "txtNomeArquivo")->setText(nome);
     j.abrir(0, pasta());
     QVERIFY(j.caixa->calls.empty());
-    QVERIFY(j.w.session().fileLoaded());
     QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("srv"));
-    QVERIFY(j.w.statusPanel(1) != kConvertido);
+    QVERIFY(statusPanel(j.w, 1) != kConvertido);
     QCOMPARE(conteudo(caminho(nome)), antigo);
 }
 
@@ -295,10 +291,27 @@ void ArquivoTest::diretorioInexistente() {
     QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
 }
 
+// A load that fails leaves nothing loaded: the GuiPLM save then asks for a new start.
 void ArquivoTest::guiPlmSemCarga() {
-    Janela j;
+    class SemDisco : public FileSystemObject {
+    public:
+        bool FileExists(const QString&) override {
+            throw RuntimeError(71, QStringLiteral("Disco não está pronto"));
+        }
+    };
+    ConfigSession sessao;
+    sessao.setFileSystemFactory([] { return std::make_unique<SemDisco>(); });
+    Janela j(std::move(sessao));
     j.abrir(1, pasta());
-    j.w.session().setFileLoaded(false);
+    QVERIFY(j.ultimaMensagem().endsWith(QStringLiteral("Erro (71): Disco não está pronto")));
+    QCOMPARE(j.w.modoTela, 4);
+    const std::pair<const char*, const char*> campos[] = {
+        {"txtDataSource", "srv"}, {"txtInitialCatalog", "db"}, {"txtUserID", "u"},
+        {"txtPassword", "p"},     {"txtVersao", "1"},
+    };
+    for (const auto& [campo, valor] : campos) {
+        control<QLineEdit>(j.w, campo)->setText(QString::fromLatin1(valor));
+    }
     j.salvar();
     QCOMPARE(j.ultimaMensagem(), QStringLiteral("Você deve recomeçar a operação para configurar "
                                                 "outro arquivo para GuiPLM ou Quorvel"));
@@ -329,37 +342,39 @@ void ArquivoTest::linhasIguaisRecusadas() {
 
 void ArquivoTest::tamanhoDoTexto_data() {
     QTest::addColumn<int>("produto");
-    QTest::addColumn<QString>("secao");
     QTest::addColumn<int>("tamanho");
-    QTest::newRow("PLM 4096") << 0 << QString() << 4096;
-    QTest::newRow("PLM 4097") << 0 << QString() << 4097;
-    QTest::newRow("TVD 4096") << 2 << QStringLiteral("TVD") << 4096;
-    QTest::newRow("TVD 4097") << 2 << QStringLiteral("TVD") << 4097;
+    QTest::newRow("PLM 4096") << 0 << 4096;
+    QTest::newRow("PLM 4097") << 0 << 4097;
+    QTest::newRow("TVD 4096") << 2 << 4096;
+    QTest::newRow("TVD 4097") << 2 << 4097;
 }
 
 void ArquivoTest::tamanhoDoTexto() {
     QFETCH(int, produto);
-    QFETCH(QString, secao);
     QFETCH(int, tamanho);
+    // A first save with a one-character server, into a folder apart, gives the size of the
+    // rest of the text.
+    QTemporaryDir medida;
     Janela j;
+    j.abrir(produto, medida.path());
+    control<QLineEdit>(j.w, "txtDataSource")->setText(QStringLiteral("x"));
+    j.salvar();
+    const qsizetype resto =
+        readProtected(medida.filePath(fileNameOf(productAt(produto)))).size() - 1;
+    QVERIFY(resto > 0);
+
     j.abrir(produto, pasta());
-    control<QLineEdit>(j.w, "txtDataSource")->clear();
-    const QString linha = composeLine(productAt(produto), j.w.shownRecord(),
-                                      j.w.session().storedUserId(), j.w.session().storedPassword());
-    const qsizetype moldura = secao.isEmpty() ? 0 : secao.size() + 2;
-    control<QLineEdit>(j.w, "txtDataSource")
-        ->setText(QString(tamanho - linha.size() - moldura, u'x'));
+    control<QLineEdit>(j.w, "txtDataSource")->setText(QString(tamanho - resto, u'x'));
     j.salvar();
 
     const QString alvo = arquivoDoProduto(produto);
     if (tamanho <= kMaxTextLength) {
         QCOMPARE(j.ultimaMensagem(), kSalvo);
-        QCOMPARE(textoGravado(alvo).size(), tamanho);
+        QCOMPARE(readProtected(alvo).size(), tamanho);
     } else {
         QCOMPARE(j.ultimaMensagem(), QStringLiteral("ERRO! Tamanho do Arquivo Muito Grande"));
         QCOMPARE(j.caixa->calls.back().style, MessageBox::kOkOnly);
-        QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text().size(),
-                 tamanho - linha.size() - moldura);
+        QCOMPARE(control<QLineEdit>(j.w, "txtDataSource")->text().size(), tamanho - resto);
         QVERIFY(!QFile::exists(alvo));
     }
 }
@@ -372,7 +387,6 @@ void ArquivoTest::naoNaConfirmacao() {
     QCOMPARE(j.caixa->calls.back().style, MessageBox::kStyleConfirm);
     QVERIFY(!QFile::exists(caminho(QStringLiteral("parambdxkq.dat"))));
     QCOMPARE(control<QComboBox>(j.w, "cmbProduto")->currentIndex(), -1);
-    QVERIFY(!j.w.session().fileLoaded());
 }
 
 void ArquivoTest::valoresRecusados_data() {
@@ -401,7 +415,7 @@ void ArquivoTest::valoresRecusados() {
     const QString alvo = arquivoDoProduto(produto);
     if (recusa.isEmpty()) {
         QCOMPARE(j.ultimaMensagem(), kSalvo);
-        QVERIFY(textoGravado(alvo).contains("Password=" + senha.toLatin1() + ';'));
+        QVERIFY(readProtected(alvo).contains("Password=" + senha.toLatin1() + ';'));
         return;
     }
     QVERIFY2(j.ultimaMensagem().contains(recusa), qPrintable(j.ultimaMensagem()));
@@ -430,8 +444,7 @@ void ArquivoTest::resultadosDaBiblioteca_data() {
 void ArquivoTest::resultadosDaBiblioteca() {
     QFETCH(int, resultado);
     QFETCH(QString, mensagem);
-    Janela j;
-    j.w.session().setStoreLibrary(SecureStoreLibrary(QStringLiteral("vantor_store_stub")));
+    Janela j(comBiblioteca(QStringLiteral("vantor_store_stub")));
     control<QComboBox>(j.w, "cmbProduto")->setCurrentIndex(0);
     control<QLineEdit>(j.w, "txtNomeArquivo")
         ->setText(QStringLiteral("resultado_%1.dat").arg(resultado));
@@ -456,8 +469,12 @@ void ArquivoTest::resultadosDaBiblioteca() {
 void ArquivoTest::codigoDeAcessoDeOutroDia() {
     const std::time_t outroDia = outroDiaComOutroDigito();
     const QString alvo = caminho(QStringLiteral("parambdxkq.dat"));
-    Janela j;
-    j.w.session().accessCodes().setClock([outroDia] { return outroDia; });
+    const auto noOutroDia = [outroDia] {
+        ConfigSession sessao;
+        sessao.accessCodes().setClock([outroDia] { return outroDia; });
+        return sessao;
+    };
+    Janela j(noOutroDia());
     j.abrir(0, pasta());
     j.salvar();
     QCOMPARE(j.ultimaMensagem(),
@@ -471,12 +488,10 @@ void ArquivoTest::codigoDeAcessoDeOutroDia() {
     QCOMPARE(hoje.ultimaMensagem(), kSalvo);
     const QByteArray protegido = conteudo(alvo);
 
-    Janela k;
-    k.w.session().accessCodes().setClock([outroDia] { return outroDia; });
+    Janela k(noOutroDia());
     k.abrir(0, pasta());
     QVERIFY(k.caixa->calls.empty());
-    QVERIFY(k.w.session().fileLoaded());
-    QCOMPARE(k.w.statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
+    QCOMPARE(statusPanel(k.w, 1), QStringLiteral("Paramêtros Sugeridos!"));
     QCOMPARE(control<QLineEdit>(k.w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
     QCOMPARE(conteudo(alvo), protegido);
 }
@@ -495,8 +510,7 @@ void ArquivoTest::bibliotecaAusente() {
     QFETCH(QString, biblioteca);
     QFETCH(int, numero);
     QFETCH(QString, falta);
-    Janela j;
-    j.w.session().setStoreLibrary(SecureStoreLibrary(biblioteca));
+    Janela j(comBiblioteca(biblioteca));
     j.abrir(0, pasta());
     j.salvar();
     const QString salvar = j.ultimaMensagem();
@@ -506,15 +520,13 @@ void ArquivoTest::bibliotecaAusente() {
 
     // Loading an existing file needs the library too: the load button reports the failure.
     escrever(caminho(QStringLiteral("parambdxkq.dat")), "x:Provider:SQLOLEDB\n");
-    Janela k;
-    k.w.session().setStoreLibrary(SecureStoreLibrary(biblioteca));
+    Janela k(comBiblioteca(biblioteca));
     k.abrir(0, pasta());
     const QString carregar = k.ultimaMensagem();
     QVERIFY2(carregar.startsWith(
                  QStringLiteral("Ocorreu o seguinte erro ao realizar operação.\r\rErro (%1): ")
                      .arg(numero)),
              qPrintable(carregar));
-    QVERIFY(!k.w.session().fileLoaded());
 }
 
 }  // namespace vantor

@@ -6,11 +6,13 @@
 #include <QTest>
 #include <memory>
 
+#include "support/Controls.h"
 #include "support/ScriptedMessageBox.h"
 #include "ui/frmDiretorio.h"
 
 using vantor::DirectoryList;
 using vantor::frmDiretorio;
+using vantor::test::control;
 using vantor::test::ScriptedMessageBox;
 
 namespace {
@@ -34,6 +36,10 @@ class FrmDiretorioTest : public QObject {
     QTemporaryDir raiz;
     QString a, b;
 
+    DirectoryList* diretorio() const { return control<DirectoryList>(*picker, "diretorio"); }
+    QComboBox* unidade() const { return control<QComboBox>(*picker, "unidade"); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(*picker, name); }
+
 private slots:
     void init() {
         QVERIFY(raiz.isValid());
@@ -50,35 +56,35 @@ private slots:
 
     void opensOnTheStartDirectory() {
         QCOMPARE(picker->windowTitle(), QStringLiteral("Selecione o Diretório"));
-        QCOMPARE(picker->diretorio->path(), raiz.path());
-        QCOMPARE(DirectoryList::pathOfItem(picker->diretorio->currentItem()), raiz.path());
-        QCOMPARE(picker->unidade->currentText(), frmDiretorio::driveOf(raiz.path()));
-        QVERIFY(item(picker->diretorio, a) && item(picker->diretorio, b));
-        QVERIFY(item(picker->diretorio, QStringLiteral("/")));
+        QCOMPARE(diretorio()->path(), raiz.path());
+        QCOMPARE(DirectoryList::pathOfItem(diretorio()->currentItem()), raiz.path());
+        QCOMPARE(unidade()->currentText(), frmDiretorio::driveOf(raiz.path()));
+        QVERIFY(item(diretorio(), a) && item(diretorio(), b));
+        QVERIFY(item(diretorio(), QStringLiteral("/")));
         QVERIFY(picker->sDir.isEmpty());
     }
 
     void okAfterAHighlightReturnsTheOpenedDirectory() {
-        picker->diretorio->setCurrentItem(item(picker->diretorio, a));
-        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+        diretorio()->setCurrentItem(item(diretorio(), a));
+        QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
         QCOMPARE(picker->sDir, raiz.path());
         QVERIFY(!picker->isVisible());
     }
 
     void okAfterOpeningReturnsThatDirectory() {
-        QListWidgetItem* entrada = item(picker->diretorio, b);
-        const QRect area = picker->diretorio->visualItemRect(entrada);
-        QTest::mouseClick(picker->diretorio->viewport(), Qt::LeftButton, {}, area.center());
-        QTest::mouseDClick(picker->diretorio->viewport(), Qt::LeftButton, {}, area.center());
-        QCOMPARE(picker->diretorio->path(), b);
-        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+        QListWidgetItem* entrada = item(diretorio(), b);
+        const QRect area = diretorio()->visualItemRect(entrada);
+        QTest::mouseClick(diretorio()->viewport(), Qt::LeftButton, {}, area.center());
+        QTest::mouseDClick(diretorio()->viewport(), Qt::LeftButton, {}, area.center());
+        QCOMPARE(diretorio()->path(), b);
+        QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
         QCOMPARE(picker->sDir, b);
     }
 
     void cancelKeepsTheLastConfirmation() {
         picker->sDir = QStringLiteral("/antes");
-        picker->diretorio->setPath(a);
-        QTest::mouseClick(picker->cmdCancelar, Qt::LeftButton);
+        diretorio()->setPath(a);
+        QTest::mouseClick(button("cmdCancelar"), Qt::LeftButton);
         QCOMPARE(picker->sDir, QStringLiteral("/antes"));
         QVERIFY(!picker->isVisible());
     }
@@ -87,26 +93,26 @@ private slots:
         picker->hide();
         picker->sDirPadrao = raiz.path() + "/nao-existe";
         picker->show();
-        QCOMPARE(picker->diretorio->path(), QCoreApplication::applicationDirPath());
+        QCOMPARE(diretorio()->path(), QCoreApplication::applicationDirPath());
         QVERIFY(box->calls.empty());
     }
 
     void anotherDriveMovesTheListToItsRoot() {
-        const int atual = picker->unidade->currentIndex();
+        const int atual = unidade()->currentIndex();
         const int outra = atual == 0 ? 1 : 0;
-        if (picker->unidade->count() < 2) {
+        if (unidade()->count() < 2) {
             QSKIP("only one mounted file-system root");
         }
-        picker->unidade->setCurrentIndex(outra);
-        QCOMPARE(picker->diretorio->path(), QDir::cleanPath(picker->unidade->itemText(outra)));
+        unidade()->setCurrentIndex(outra);
+        QCOMPARE(diretorio()->path(), QDir::cleanPath(unidade()->itemText(outra)));
         QVERIFY(box->calls.empty());
     }
 
     void aDirectoryThatVanishedIsReportedAndTheListStays() {
-        QListWidgetItem* entrada = item(picker->diretorio, a);
+        QListWidgetItem* entrada = item(diretorio(), a);
         QVERIFY(QDir(a).removeRecursively());
-        emit picker->diretorio->itemActivated(entrada);
-        QCOMPARE(picker->diretorio->path(), raiz.path());
+        emit diretorio()->itemActivated(entrada);
+        QCOMPARE(diretorio()->path(), raiz.path());
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text,
                  QStringLiteral("Ocorreu o seguinte erro ao realizar operação. Operação "

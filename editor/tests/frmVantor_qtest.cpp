@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,11 +15,14 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/ConfigWriter.h"
+#include "core/ConfigSession.h"
 #include "core/CurrentDirectory.h"
+#include "core/Product.h"
 #include "core/RuntimeError.h"
 #include "support/Controls.h"
+#include "support/ProtectedFile.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/TestWindow.h"
 #include "ui/Twips.h"
 #include "ui/frmDiretorio.h"
 #include "ui/frmVantor.h"
@@ -27,6 +31,7 @@ using vantor::frmVantor;
 using vantor::MessageBox;
 using vantor::test::control;
 using vantor::test::ScriptedMessageBox;
+using vantor::test::statusPanel;
 
 namespace {
 
@@ -100,17 +105,27 @@ class FrmVantorTest : public QObject {
 
     std::shared_ptr<ScriptedMessageBox> box;
     std::unique_ptr<frmVantor> w;
+    std::unique_ptr<QTemporaryDir> pasta;
 
+    // Opens the product's file from the program's folder, where there is none; a text is
+    // first saved protected in a folder of the test's own, which "Outro:" then names.
     void abrir(int produto, const QString& texto = {}) {
-        control<QComboBox>(*w, "cmbProduto")->setCurrentIndex(produto);
-        w->session().setLoadBuffer(texto);
-        clicar(control<QPushButton>(*w, "cmdOperacao(0)"));
+        if (texto.isEmpty()) {
+            control<QComboBox>(*w, "cmbProduto")->setCurrentIndex(produto);
+            clicar(control<QPushButton>(*w, "cmdOperacao(0)"));
+            return;
+        }
+        const QString arquivo = pasta->filePath(vantor::fileNameOf(vantor::productAt(produto)));
+        QVERIFY(vantor::test::writeProtected(arquivo, texto.toLatin1()) > 0);
+        vantor::test::openFile(*w, produto, pasta->path());
     }
 
 private slots:
     void init() {
         box = std::make_shared<ScriptedMessageBox>();
         w = std::make_unique<frmVantor>(box);
+        pasta = std::make_unique<QTemporaryDir>();
+        QVERIFY(pasta->isValid());
     }
     void cleanup() { w.reset(); }
 
@@ -125,11 +140,9 @@ private slots:
         QVERIFY(!control<QCheckBox>(*w, "chkStartLog")->isChecked());
         QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->count(), 0);
         QVERIFY(control<QLineEdit>(*w, "txtNomeArquivo")->text().isEmpty());
-        QCOMPARE(w->session().loadBuffer(), QString(4096, u' '));
-        QVERIFY(!w->session().fileLoaded());
         QVERIFY(!control<QLineEdit>(*w, "txtPath")->isEnabled() &&
                 !control<QPushButton>(*w, "cmdPath")->isEnabled());
-        QCOMPARE(w->statusPanel(1), QString());
+        QCOMPARE(statusPanel(*w, 1), QString());
         QVERIFY(box->calls.empty());
     }
 
@@ -202,7 +215,9 @@ private slots:
                 throw vantor::RuntimeError(71, QStringLiteral("Disco não está pronto"));
             }
         };
-        w->session().setFileSystemFactory([] { return std::make_unique<SemDisco>(); });
+        vantor::ConfigSession sessao;
+        sessao.setFileSystemFactory([] { return std::make_unique<SemDisco>(); });
+        w = std::make_unique<frmVantor>(box, std::move(sessao));
         abrir(0);
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text,
@@ -210,8 +225,8 @@ private slots:
                                 "Disco não está pronto"));
         QCOMPARE(box->calls[0].style, 16);
         QCOMPARE(box->calls[0].caption, QStringLiteral("Erro"));
-        QVERIFY(!w->session().fileLoaded());
         QCOMPARE(w->modoTela, 3);
+        QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->count(), 0);
     }
 
     void accessKeyAltOClicksOk() {
@@ -278,9 +293,9 @@ private slots:
     }
 
     void cancelReturnsToTheInitialState() {
-        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
-        control<QLineEdit>(*w, "txtPath")->setText(QStringLiteral("/tmp/"));
-        abrir(2, QStringLiteral("TVD#Provider=MSDAORA;STARTLOG=1;#"));
+        abrir(2, QStringLiteral("TVD#Provider=MSDAORA;User Id=sa;Password=pw;STARTLOG=1;#"
+                                "Filial#Data Source=f;#"));
+        QVERIFY(control<QRadioButton>(*w, "optDiretorio(1)")->isChecked());
         QVERIFY(control<QRadioButton>(*w, "OptBanco(1)")->isChecked());
         QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
         clicar(control<QPushButton>(*w, "cmdOperacao(2)"));
@@ -300,9 +315,21 @@ private slots:
               control<QLineEdit>(*w, "txtTrace")}) {
             QVERIFY(campo->text().isEmpty());
         }
-        QVERIFY(w->session().storedUserId().isEmpty() && w->session().storedPassword().isEmpty());
-        QCOMPARE(w->session().loadBuffer(), QString(4096, u' '));
         QVERIFY(box->calls.empty());
+
+        // Nothing read before is left: the product opened next from an empty folder offers
+        // only its own connections, and no stored user id or password stands in for the
+        // emptied boxes.
+        QTemporaryDir vazia;
+        vantor::test::openFile(*w, 2, vazia.path());
+        QCOMPARE(itens(control<QComboBox>(*w, "CmbBancoConexao")),
+                 QStringList({"Tvd", "Historico"}));
+        control<QLineEdit>(*w, "txtUserID")->clear();
+        control<QLineEdit>(*w, "txtPassword")->clear();
+        clicar(control<QPushButton>(*w, "cmdOperacao(1)"));
+        QCOMPARE(box->calls.size(), size_t{1});
+        QCOMPARE(box->calls[0].text, QStringLiteral("Os campos são de preenchimento obrigatório!"));
+        QVERIFY(QDir(vazia.path()).isEmpty());
     }
 
     void exitAsksAndNoKeepsTheWindow() {
@@ -332,8 +359,8 @@ private slots:
         const QString antes = QTime::currentTime().toString(QStringLiteral("HH:mm"));
         w->tmrHora_Timer();
         const QString depois = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-        QCOMPARE(w->statusPanel(2), QStringLiteral("V.05.01.02"));
-        QVERIFY(w->statusPanel(3) == antes || w->statusPanel(3) == depois);
+        QCOMPARE(statusPanel(*w, 2), QStringLiteral("V.05.01.02"));
+        QVERIFY(statusPanel(*w, 3) == antes || statusPanel(*w, 3) == depois);
         QCOMPARE(control<QTimer>(*w, "tmrHora")->interval(), 60000);
         QVERIFY(control<QTimer>(*w, "tmrHora")->isActive());
     }
@@ -341,8 +368,6 @@ private slots:
     void credentialsAreMaskedAndStored() {
         abrir(0, QStringLiteral("Provider=SQLOLEDB;Data Source=srv;Initial Catalog=db;"
                                 "User Id=sa;Password=p=w;Versao=;Cache Size=1;"));
-        QCOMPARE(w->session().storedUserId(), QStringLiteral("sa"));
-        QCOMPARE(w->session().storedPassword(), QStringLiteral("p=w"));
         QCOMPARE(control<QLineEdit>(*w, "txtUserID")->text(), QStringLiteral("      "));
         QCOMPARE(control<QLineEdit>(*w, "txtPassword")->text(), QStringLiteral("      "));
         QCOMPARE(control<QLineEdit>(*w, "txtUserID")->echoMode(), QLineEdit::Password);
@@ -350,17 +375,22 @@ private slots:
         QCOMPARE(control<QLineEdit>(*w, "txtInitialCatalog")->text(), QStringLiteral("db"));
         QCOMPARE(control<QLineEdit>(*w, "txtCache")->text(), QStringLiteral("1"));
         // The untouched placeholders write the stored values back.
-        const QString linha =
-            vantor::composeLine(vantor::Product::PLM, w->shownRecord(), w->session().storedUserId(),
-                                w->session().storedPassword());
-        QVERIFY(linha.contains(QStringLiteral("User Id=sa;Password=p=w;")));
+        for (const char* ajuste :
+             {"txtTrace", "TxtQtdConexoes", "txtTemplates", "txtTimeProced", "txtTimeConexoes"}) {
+            control<QLineEdit>(*w, ajuste)->setText(QStringLiteral("1"));
+        }
+        clicar(control<QPushButton>(*w, "cmdOperacao(1)"));
+        QCOMPARE(box->calls.back().text, QStringLiteral("Arquivo Salvo com sucesso! "));
+        const QByteArray gravado =
+            vantor::test::readProtected(pasta->filePath(QStringLiteral("parambdxkq.dat")));
+        QVERIFY2(gravado.contains("User Id=sa;Password=p=w;"), gravado.constData());
     }
 
     void switchingConnectionsKeepsAbsentKeys() {
         abrir(1, QStringLiteral("OPERACAO#Provider=SQLOLEDB;Initial Catalog=op;STARTLOG=1;"
                                 "Versao=2;#HISTORICO#Provider=SQLOLEDB;STARTLOG=0;#"));
         QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
-        QCOMPARE(w->statusPanel(1), QString());
+        QCOMPARE(statusPanel(*w, 1), QString());
         control<QComboBox>(*w, "CmbBancoConexao")->setCurrentIndex(1);
         QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
         QCOMPARE(control<QLineEdit>(*w, "txtVersao")->text(), QStringLiteral("2"));
@@ -369,7 +399,7 @@ private slots:
 
     void oldFormatAndSuggestedValues() {
         abrir(1, QStringLiteral("Provider=MSDAORA;Data Source=velho;Cache Size=7;"));
-        QCOMPARE(w->statusPanel(1), QStringLiteral("Paramêtros Sugeridos!"));
+        QCOMPARE(statusPanel(*w, 1), QStringLiteral("Paramêtros Sugeridos!"));
         QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
         QCOMPARE(control<QLineEdit>(*w, "txtCache")->text(), QStringLiteral("100"));
         QCOMPARE(control<QLineEdit>(*w, "txtVersao")->text(), QStringLiteral("1.09"));
@@ -384,7 +414,7 @@ private slots:
         QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->currentText(),
                  QStringLiteral("FILIAL"));
         QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->text(), QStringLiteral("f"));
-        QCOMPARE(w->statusPanel(1),
+        QCOMPARE(statusPanel(*w, 1),
                  QStringLiteral("Arquivo no formato antigo!Selecione o Banco Conexão"));
     }
 
@@ -438,9 +468,9 @@ private slots:
                 control<QGroupBox>(*w, "Frame2")->font().bold());
         QVERIFY(!control<QRadioButton>(*w, "optDiretorio(0)")->font().bold() &&
                 !control<QLineEdit>(*w, "txtPath")->font().bold());
-        QCOMPARE(control<QLabel>(*w, "stbPaineis(0)")->width(), vantor::twipsToPixels(2700));
-        QCOMPARE(control<QLabel>(*w, "stbPaineis(1)")->width(), vantor::twipsToPixels(1125));
-        QCOMPARE(control<QLabel>(*w, "stbPaineis(2)")->width(), vantor::twipsToPixels(1000));
+        QCOMPARE(control<QLabel>(*w, "stbStatus.Panels(1)")->width(), vantor::twipsToPixels(2700));
+        QCOMPARE(control<QLabel>(*w, "stbStatus.Panels(2)")->width(), vantor::twipsToPixels(1125));
+        QCOMPARE(control<QLabel>(*w, "stbStatus.Panels(3)")->width(), vantor::twipsToPixels(1000));
         QCOMPARE(control<QLineEdit>(*w, "txtPassword")->echoMode(), QLineEdit::Password);
         // Keyboard order: product, directory options, path, "...", file name, SQL, log, ...
         QCOMPARE(proximoTab(control<QComboBox>(*w, "cmbProduto")),
@@ -458,7 +488,7 @@ private slots:
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<vantor::frmDiretorio*>(QApplication::activeModalWidget());
             QVERIFY(picker);
-            QTest::mouseClick(picker->cmdCancelar, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*picker, "cmdCancelar"), Qt::LeftButton);
         });
         clicar(control<QPushButton>(*w, "cmdPath"));
         QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), QStringLiteral("/"));
@@ -470,8 +500,9 @@ private slots:
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<vantor::frmDiretorio*>(QApplication::activeModalWidget());
             QVERIFY(picker);
-            QCOMPARE(picker->diretorio->path(), vantor::currentDirectory());
-            QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+            QCOMPARE(control<vantor::DirectoryList>(*picker, "diretorio")->path(),
+                     vantor::currentDirectory());
+            QTest::mouseClick(control<QPushButton>(*picker, "cmdOK"), Qt::LeftButton);
         });
         clicar(control<QPushButton>(*w, "cmdPath"));
         QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), vantor::currentDirectory() + "/");

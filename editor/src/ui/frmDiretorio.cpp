@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <utility>
 
 #include "core/FileSystemObject.h"
 #include "core/RuntimeError.h"
@@ -89,6 +90,11 @@ frmDiretorio::frmDiretorio(std::shared_ptr<MessageBox> messages, QWidget* parent
     setFont(systemFont());
     setFixedSize(twipsToPixels(5400), twipsToPixels(4710));
 
+    createControls();
+    connectEvents();
+}
+
+void frmDiretorio::createControls() {
     Frame1 = new QGroupBox(this);
     place(Frame1, 75, -15, 5250, 4650);
     diretorio = new DirectoryList(Frame1);
@@ -108,10 +114,20 @@ frmDiretorio::frmDiretorio(std::shared_ptr<MessageBox> messages, QWidget* parent
     cmdOK->setAutoDefault(false);
     cmdCancelar->setAutoDefault(false);
 
+    const std::pair<QObject*, const char*> named[] = {
+        {Frame1, "Frame1"}, {diretorio, "diretorio"}, {unidade, "unidade"},
+        {Frame2, "Frame2"}, {cmdOK, "cmdOK"},         {cmdCancelar, "cmdCancelar"},
+    };
+    for (const auto& [control, name] : named) {
+        control->setObjectName(QLatin1String(name));
+    }
+
     setTabOrder(diretorio, unidade);
     setTabOrder(unidade, cmdOK);
     setTabOrder(cmdOK, cmdCancelar);
+}
 
+void frmDiretorio::connectEvents() {
     connect(unidade, &QComboBox::currentIndexChanged, this, [this] { unidade_Change(); });
     connect(diretorio, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { diretorio_DblClick(item); });

@@ -42,13 +42,6 @@ public:
     QString sDirPadrao;
     QString sDir;
 
-    QGroupBox* Frame1 = nullptr;
-    DirectoryList* diretorio = nullptr;
-    QComboBox* unidade = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancelar = nullptr;
-
     void Form_Load();
     void unidade_Change();
     void cmdOK_Click();
@@ -62,9 +55,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createControls();
+    void connectEvents();
     void diretorio_DblClick(QListWidgetItem* item);
     void setDrive(const QString& root);
     void reportFailure();
+
+    // The controls carry these names as their object names too.
+    QGroupBox* Frame1 = nullptr;
+    DirectoryList* diretorio = nullptr;
+    QComboBox* unidade = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancelar = nullptr;
 
     std::shared_ptr<MessageBox> messages_;
 };

@@ -96,11 +96,12 @@ QString programVersion() {
 
 }  // namespace
 
-frmVantor::frmVantor(std::shared_ptr<MessageBox> messages, QWidget* parent)
+frmVantor::frmVantor(std::shared_ptr<MessageBox> messages, ConfigSession session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      messages_(messages ? std::move(messages) : std::make_shared<QtMessageBox>()) {
+      messages_(messages ? std::move(messages) : std::make_shared<QtMessageBox>()),
+      session_(std::move(session)) {
     setObjectName(QStringLiteral("frmVantor"));
     setWindowTitle(kTitle);
     setFont(systemFont());
@@ -234,11 +235,11 @@ void frmVantor::createControls() {
     place(stbStatus, 0, 7740, 5145, 300);
     const int widths[] = {2700, 1125, 1000};
     for (int i = 0; i < 3; ++i) {
-        stbPaineis[i] = new QLabel(stbStatus);
-        stbPaineis[i]->setFont(systemFont(true));
-        stbPaineis[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        stbPaineis[i]->setFixedWidth(twipsToPixels(widths[i]));
-        stbStatus->addWidget(stbPaineis[i]);
+        statusPanels_[i] = new QLabel(stbStatus);
+        statusPanels_[i]->setFont(systemFont(true));
+        statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusPanels_[i]->setFixedWidth(twipsToPixels(widths[i]));
+        stbStatus->addWidget(statusPanels_[i]);
     }
 
     tmrHora = new QTimer(this);
@@ -275,7 +276,9 @@ void frmVantor::nameControls() {
     nameArray(cmdOperacao, "cmdOperacao");
     nameArray(Label2, "Label2");
     nameArray(OptBanco, "OptBanco");
-    nameArray(stbPaineis, "stbPaineis");
+    for (size_t i = 0; i < statusPanels_.size(); ++i) {
+        statusPanels_[i]->setObjectName(QStringLiteral("stbStatus.Panels(%1)").arg(i + 1));
+    }
 }
 
 void frmVantor::defineTabOrder() {
@@ -317,11 +320,11 @@ void frmVantor::connectEvents() {
 }
 
 QString frmVantor::statusPanel(int position) const {
-    return stbPaineis.at(position - 1)->text();
+    return statusPanels_.at(position - 1)->text();
 }
 
 void frmVantor::setStatusPanel(int position, const QString& text) {
-    stbPaineis.at(position - 1)->setText(text);
+    statusPanels_.at(position - 1)->setText(text);
 }
 
 QColor frmVantor::systemColor(int index) {

@@ -31,17 +31,11 @@ class frmVantor : public QWidget {
     Q_OBJECT
 
 public:
-    // A null message box shows real dialogs.
-    explicit frmVantor(std::shared_ptr<MessageBox> messages = nullptr, QWidget* parent = nullptr);
+    // A null message box shows real dialogs. The session is the file being worked on; one
+    // made beforehand can bind another store library, clock or file system.
+    explicit frmVantor(std::shared_ptr<MessageBox> messages = nullptr, ConfigSession session = {},
+                       QWidget* parent = nullptr);
     ~frmVantor() override;
-
-    // The file being worked on: product, place, loaded text and stored credentials.
-    ConfigSession& session() { return session_; }
-    const ConfigSession& session() const { return session_; }
-
-    // Text of a status bar panel, counted from 1.
-    QString statusPanel(int position) const;
-    void setStatusPanel(int position, const QString& text);
 
     // Procedures of the window.
     QString fnStrArquivo();
@@ -68,8 +62,6 @@ public:
     void optDiretorio_Click(int index);
     void tmrHora_Timer();
 
-    // The record of the connection now shown, as the writer and the test take it.
-    ConfigRecord shownRecord() const;
     // Starts with "Outro:" chosen and dir in its field.
     void startInOtherDirectory(const QString& dir);
 
@@ -105,13 +97,17 @@ public:
     QLineEdit* txtTimeConexoes = nullptr;
     QGroupBox* Frame1 = nullptr;
     QStatusBar* stbStatus = nullptr;
-    std::array<QLabel*, 3> stbPaineis{};
     QTimer* tmrHora = nullptr;
 
     // The system colours by their index: 5 window background, 11 inactive border.
     static QColor systemColor(int index);
 
 private:
+    // The record of the connection now shown, as the writer and the test take it.
+    ConfigRecord shownRecord() const;
+    // Text of a status bar panel, counted from 1.
+    QString statusPanel(int position) const;
+    void setStatusPanel(int position, const QString& text);
     TestAnswer awaitTest(const ConnectionValues& values);
     void createControls();
     void nameControls();
@@ -128,6 +124,8 @@ private:
 
     std::shared_ptr<MessageBox> messages_;
     ConfigSession session_;
+    // The status bar's panels, named "stbStatus.Panels(1)" to "(3)" as the window counts them.
+    std::array<QLabel*, 3> statusPanels_{};
     std::unique_ptr<frmDiretorio> picker_;
     TestOptions testOptions_;
 };

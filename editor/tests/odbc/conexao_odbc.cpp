@@ -225,7 +225,7 @@ class FreeTdsTest : public QObject {
                     QStringLiteral("x"));
         QTimer::singleShot(300, &j.w, [&j, &espera] {
             espera.vista = true;
-            espera.status = j.w.statusPanel(1);
+            espera.status = test::statusPanel(j.w, 1);
             for (const char* botao : {"cmdOperacao(0)", "cmdOperacao(1)", "cmdOperacao(2)",
                                       "cmdOperacao(3)", "cmdOperacao(4)"}) {
                 espera.botaoLigado =
@@ -266,7 +266,7 @@ private slots:
         Janela j;
         j.abrir(0, pasta_.path());
         j.w.setTestOptions(TestOptions{std::chrono::seconds(3), std::chrono::seconds(30)});
-        const QString statusAntes = j.w.statusPanel(1);
+        const QString statusAntes = test::statusPanel(j.w, 1);
         Espera espera;
         qint64 ms = 0;
         const auto mensagem =
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(espera.status, QStringLiteral("Testando conexão..."));
         QVERIFY(!espera.botaoLigado);
         QVERIFY(espera.cursorOcupado);
-        QCOMPARE(j.w.statusPanel(1), statusAntes);
+        QCOMPARE(test::statusPanel(j.w, 1), statusAntes);
         QVERIFY(control<QPushButton>(j.w, "cmdOperacao(4)")->isEnabled() &&
                 control<QPushButton>(j.w, "cmdOperacao(1)")->isEnabled());
         QVERIFY(!control<QPushButton>(j.w, "cmdOperacao(0)")->isEnabled());
@@ -305,11 +305,11 @@ private slots:
 
         // The server goes away: the driver gives up now, on its own thread.
         const size_t mensagens = j.caixa->calls.size();
-        const QString status = j.w.statusPanel(1);
+        const QString status = test::statusPanel(j.w, 1);
         mudo.reset();
         QTest::qWait(1000);
         QCOMPARE(j.caixa->calls.size(), mensagens);
-        QCOMPARE(j.w.statusPanel(1), status);
+        QCOMPARE(test::statusPanel(j.w, 1), status);
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -2,7 +2,10 @@
 // window's members. Header only, like TestWindow.h.
 #pragma once
 
+#include <QByteArray>
+#include <QLabel>
 #include <QObject>
+#include <QStatusBar>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +22,13 @@ T* control(const QObject& window, const char* objectName) {
                T::staticMetaObject.className(), objectName);
     }
     return found;
+}
+
+// The text of the status bar's panel at position, counted from 1 as the window counts them.
+inline QString statusPanel(const QObject& window, int position) {
+    const QStatusBar& bar = *control<QStatusBar>(window, "stbStatus");
+    const QByteArray name = "stbStatus.Panels(" + QByteArray::number(position) + ')';
+    return control<QLabel>(bar, name.constData())->text();
 }
 
 }  // namespace vantor::test

@@ -9,7 +9,9 @@
 #include <QRadioButton>
 #include <QString>
 #include <memory>
+#include <utility>
 
+#include "core/ConfigSession.h"
 #include "core/Product.h"
 #include "support/Controls.h"
 #include "support/ScriptedMessageBox.h"
@@ -34,9 +36,12 @@ inline void openFile(frmVantor& janela, Product produto, const QString& pasta) {
 }
 
 // A window whose dialogs go to a message box of type Caixa, kept for the test to read.
+// The session, when given, binds the store library, the clock or the file system the test
+// chooses.
 template <typename Caixa = ScriptedMessageBox>
 struct TestWindow {
-    TestWindow() : caixa(std::make_shared<Caixa>()), w(caixa) {}
+    explicit TestWindow(ConfigSession session = {})
+        : caixa(std::make_shared<Caixa>()), w(caixa, std::move(session)) {}
 
     void abrir(int produto, const QString& pasta) { openFile(w, produto, pasta); }
 

@@ -5,8 +5,9 @@
 // compares with the faster peer.
 //
 // Keying follows the callers: each entry-point and buffer-cipher call sets up
-// its own key schedule (the buffer cipher's peers are keyed per call too), while
-// an engine object, like the peers' contexts, is keyed once outside the loop.
+// its own key schedule, while an engine object is keyed once outside the loop.
+// The buffer cipher is compared with peers keyed per call; the entry points with
+// peers keyed once (the peers' best case) and keyed per call (the same work).
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 #include <openssl/evp.h>
@@ -90,6 +91,70 @@ void registerKeyedPeers(const ModeRow& mode, bool encrypt, const std::vector<std
     }
 }
 
+// A peer doing `mode` as a per-call caller must: a context made, keyed and
+// released on every call, like the entry points and the buffer cipher do.
+void BM_PerCallPeerOpenssl(benchmark::State& state, const ModeRow* mode, bool encrypt) {
+    const auto input = randomBytes(static_cast<std::size_t>(state.range(0)), 3);
+    std::vector<std::uint8_t> output(input.size());
+    const std::uint8_t* iv = mode->ours == RijndaelCipher::ECB ? nullptr : kChain.data();
+    int written = 0;
+    for (auto _ : state) {
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        EVP_CipherInit_ex(ctx, mode->openssl(), nullptr, kKey.data(), iv, encrypt ? 1 : 0);
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
+        EVP_CipherUpdate(ctx, output.data(), &written, input.data(),
+                         static_cast<int>(input.size()));
+        EVP_CIPHER_CTX_free(ctx);
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    qrn::bench::countBytes(state);
+}
+
+void BM_PerCallPeerGcrypt(benchmark::State& state, const ModeRow* mode, bool encrypt) {
+    gcry_check_version(nullptr);
+    const auto input = randomBytes(static_cast<std::size_t>(state.range(0)), 3);
+    std::vector<std::uint8_t> output(input.size());
+    for (auto _ : state) {
+        gcry_cipher_hd_t handle = nullptr;
+        gcry_cipher_open(&handle, GCRY_CIPHER_AES128, mode->gcrypt, 0);
+        gcry_cipher_setkey(handle, kKey.data(), kKey.size());
+        if (mode->ours != RijndaelCipher::ECB)
+            gcry_cipher_setiv(handle, kChain.data(), kChain.size());
+        if (encrypt) {
+            gcry_cipher_encrypt(handle, output.data(), output.size(), input.data(), input.size());
+        } else {
+            gcry_cipher_decrypt(handle, output.data(), output.size(), input.data(), input.size());
+        }
+        gcry_cipher_close(handle);
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    qrn::bench::countBytes(state);
+}
+
+std::string perCallName(const char* library, const ModeRow& mode, bool encrypt) {
+    return std::string(library) + " per call " + mode.name + " " + direction(encrypt);
+}
+
+void registerPerCallPeers(const ModeRow& mode, bool encrypt,
+                          const std::vector<std::int64_t>& sizes) {
+    auto* openssl = benchmark::RegisterBenchmark(perCallName("OpenSSL", mode, encrypt).c_str(),
+                                                 BM_PerCallPeerOpenssl, &mode, encrypt);
+    auto* gcrypt = benchmark::RegisterBenchmark(perCallName("libgcrypt", mode, encrypt).c_str(),
+                                                BM_PerCallPeerGcrypt, &mode, encrypt);
+    for (std::int64_t size : sizes) {
+        openssl->Arg(size);
+        gcrypt->Arg(size);
+    }
+}
+
+std::string perCallPeersAt(const ModeRow& mode, bool encrypt, std::int64_t size) {
+    const std::string at = "/" + std::to_string(size);
+    return perCallName("OpenSSL", mode, encrypt) + at + qrn::bench::kPeerSeparator +
+           perCallName("libgcrypt", mode, encrypt) + at;
+}
+
 void registerEntryPoints() {
     using Entry = int32_t (*)(unsigned char*, uint32_t, const unsigned char*);
     struct EntryRow {
@@ -107,11 +172,14 @@ void registerEntryPoints() {
             });
         });
         registerKeyedPeers(kModes[0], row.encrypt, sizes);
+        registerPerCallPeers(kModes[0], row.encrypt, sizes);
         for (std::int64_t size : sizes) {
             ours->Arg(size);
-            qrn::bench::registerRatio(std::string(row.name) + " " + std::to_string(size) + " B",
-                                      std::string(row.name) + "/" + std::to_string(size),
-                                      peersAt(kModes[0], row.encrypt, size));
+            const std::string work = std::string(row.name) + " " + std::to_string(size) + " B";
+            const std::string oursAt = std::string(row.name) + "/" + std::to_string(size);
+            qrn::bench::registerRatio(work, oursAt, peersAt(kModes[0], row.encrypt, size));
+            qrn::bench::registerRatio(work + ", peers keyed per call", oursAt,
+                                      perCallPeersAt(kModes[0], row.encrypt, size));
         }
     }
 }
@@ -168,46 +236,6 @@ void BM_BufferAes(benchmark::State& state, std::uint16_t type) {
     qrn::bench::countBytes(state);
 }
 
-// The same chain by a peer: a context made, keyed and released per call.
-void BM_BufferPeerOpenssl(benchmark::State& state, bool encrypt) {
-    const auto input = randomBytes(static_cast<std::size_t>(state.range(0)), 3);
-    std::vector<std::uint8_t> output(input.size());
-    int written = 0;
-    for (auto _ : state) {
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        EVP_CipherInit_ex(ctx, EVP_aes_128_cbc(), nullptr, kKey.data(), kChain.data(),
-                          encrypt ? 1 : 0);
-        EVP_CIPHER_CTX_set_padding(ctx, 0);
-        EVP_CipherUpdate(ctx, output.data(), &written, input.data(),
-                         static_cast<int>(input.size()));
-        EVP_CIPHER_CTX_free(ctx);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
-    qrn::bench::countBytes(state);
-}
-
-void BM_BufferPeerGcrypt(benchmark::State& state, bool encrypt) {
-    gcry_check_version(nullptr);
-    const auto input = randomBytes(static_cast<std::size_t>(state.range(0)), 3);
-    std::vector<std::uint8_t> output(input.size());
-    for (auto _ : state) {
-        gcry_cipher_hd_t handle = nullptr;
-        gcry_cipher_open(&handle, GCRY_CIPHER_AES128, GCRY_CIPHER_MODE_CBC, 0);
-        gcry_cipher_setkey(handle, kKey.data(), kKey.size());
-        gcry_cipher_setiv(handle, kChain.data(), kChain.size());
-        if (encrypt) {
-            gcry_cipher_encrypt(handle, output.data(), output.size(), input.data(), input.size());
-        } else {
-            gcry_cipher_decrypt(handle, output.data(), output.size(), input.data(), input.size());
-        }
-        gcry_cipher_close(handle);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
-    qrn::bench::countBytes(state);
-}
-
 void registerBufferTypes() {
     struct TypeRow {
         std::uint16_t type;
@@ -216,21 +244,14 @@ void registerBufferTypes() {
     static const TypeRow types[] = {{4, false}, {5, true}};
     for (const auto& row : types) {
         const std::string ours = "Buffer type " + std::to_string(row.type);
-        const std::string openssl = std::string("OpenSSL per call CBC ") + direction(row.encrypt);
-        const std::string gcrypt = std::string("libgcrypt per call CBC ") + direction(row.encrypt);
+        const std::vector<std::int64_t> sizes = {kSmall, kMedium, kBufferLarge};
         auto* oursBench = benchmark::RegisterBenchmark(ours.c_str(), BM_BufferAes, row.type);
-        auto* opensslBench =
-            benchmark::RegisterBenchmark(openssl.c_str(), BM_BufferPeerOpenssl, row.encrypt);
-        auto* gcryptBench =
-            benchmark::RegisterBenchmark(gcrypt.c_str(), BM_BufferPeerGcrypt, row.encrypt);
-        for (std::int64_t size : {kSmall, kMedium, kBufferLarge}) {
+        registerPerCallPeers(kModes[1], row.encrypt, sizes);
+        for (std::int64_t size : sizes) {
             oursBench->Arg(size);
-            opensslBench->Arg(size);
-            gcryptBench->Arg(size);
-            const std::string at = "/" + std::to_string(size);
             qrn::bench::registerRatio(ours + " (AES-128-CBC) " + std::to_string(size) + " B",
-                                      ours + at,
-                                      openssl + at + qrn::bench::kPeerSeparator + gcrypt + at);
+                                      ours + "/" + std::to_string(size),
+                                      perCallPeersAt(kModes[1], row.encrypt, size));
         }
     }
 }

@@ -152,9 +152,10 @@ constexpr std::size_t kLongestReport = 20 * 3 + 19;
 
 // The two schedules are separate variables, not an array indexed by block, so
 // the compiler keeps the one being built in registers: indexed, the same code
-// ran a third slower.
+// ran a third slower. `odd` starts zeroed only because GCC cannot see that it is
+// always built before it is read.
 void sha1CompressPortable(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
-    Schedule even, odd;
+    Schedule even, odd{};
     even.buildAll(blocks, std::make_integer_sequence<int, Schedule::kPieces>());
     for (std::size_t i = 0; i < count; i += 2) {
         const std::uint8_t* second = i + 1 < count ? blocks + 64 * (i + 1) : nullptr;

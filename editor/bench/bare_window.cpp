@@ -5,9 +5,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QWidget janela;
-    janela.setWindowTitle(QStringLiteral("Manutenção de arquivo de conexão com banco"));
-    janela.setFixedSize(343, 536);
-    janela.show();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Manutenção de arquivo de conexão com banco"));
+    window.setFixedSize(343, 536);
+    window.show();
     return QApplication::exec();
 }

@@ -22,91 +22,91 @@ using test::control;
 
 namespace {
 
-class CaixaSilenciosa : public MessageBox {
+class SilentBox : public MessageBox {
 public:
     int show(const QString&, int, const QString&) override { return kYes; }
 };
 
 // A GuiPLM file with both sections, as the window writes it; returns its path.
-QString prepararArquivo(frmVantor& janela, const QString& pasta) {
-    for (int conexao = 0; conexao < 2; ++conexao) {
-        test::openFile(janela, Product::GuiPLM, pasta);
-        control<QComboBox>(janela, "CmbBancoConexao")->setCurrentIndex(conexao);
-        control<QLineEdit>(janela, "txtDataSource")
-            ->setText(QStringLiteral("servidor-%1").arg(conexao));
-        control<QPushButton>(janela, "cmdOperacao(1)")->click();
+QString prepareFile(frmVantor& window, const QString& folder) {
+    for (int connection = 0; connection < 2; ++connection) {
+        test::openFile(window, Product::GuiPLM, folder);
+        control<QComboBox>(window, "CmbBancoConexao")->setCurrentIndex(connection);
+        control<QLineEdit>(window, "txtDataSource")
+            ->setText(QStringLiteral("servidor-%1").arg(connection));
+        control<QPushButton>(window, "cmdOperacao(1)")->click();
     }
-    return pasta + QStringLiteral("/wbn_config.wbn");
+    return folder + QStringLiteral("/wbn_config.wbn");
 }
 
 // The timed steps must really load the two sections, or the figures say nothing: each
 // connection shows a server written for it, not the suggested one. Leaves the first
 // connection shown.
-bool carregouAsDuasSecoes(const frmVantor& janela) {
-    QComboBox* conexoes = control<QComboBox>(janela, "CmbBancoConexao");
-    bool carregou = true;
-    for (int conexao : {1, 0}) {
-        conexoes->setCurrentIndex(conexao);
-        carregou = carregou && control<QLineEdit>(janela, "txtDataSource")
-                                   ->text()
-                                   .startsWith(QStringLiteral("servidor-"));
+bool loadedBothSections(const frmVantor& window) {
+    QComboBox* connections = control<QComboBox>(window, "CmbBancoConexao");
+    bool loaded = true;
+    for (int connection : {1, 0}) {
+        connections->setCurrentIndex(connection);
+        loaded = loaded && control<QLineEdit>(window, "txtDataSource")
+                               ->text()
+                               .startsWith(QStringLiteral("servidor-"));
     }
-    return carregou;
+    return loaded;
 }
 
-void BM_CarregarPelaJanela(benchmark::State& state) {
-    QTemporaryDir pasta;
-    frmVantor janela(std::make_shared<CaixaSilenciosa>());
-    prepararArquivo(janela, pasta.path());
+void BM_LoadThroughTheWindow(benchmark::State& state) {
+    QTemporaryDir folder;
+    frmVantor window(std::make_shared<SilentBox>());
+    prepareFile(window, folder.path());
     for (auto _ : state) {
-        test::openFile(janela, Product::GuiPLM, pasta.path());
+        test::openFile(window, Product::GuiPLM, folder.path());
         state.PauseTiming();
-        if (!carregouAsDuasSecoes(janela)) {
+        if (!loadedBothSections(window)) {
             state.SkipWithError("the file was not loaded");
             break;
         }
-        control<QPushButton>(janela, "cmdOperacao(2)")->click();
+        control<QPushButton>(window, "cmdOperacao(2)")->click();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CarregarPelaJanela)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThroughTheWindow)->Unit(benchmark::kMillisecond);
 
-void BM_SalvarPelaJanela(benchmark::State& state) {
-    QTemporaryDir pasta;
-    frmVantor janela(std::make_shared<CaixaSilenciosa>());
-    prepararArquivo(janela, pasta.path());
+void BM_SaveThroughTheWindow(benchmark::State& state) {
+    QTemporaryDir folder;
+    frmVantor window(std::make_shared<SilentBox>());
+    prepareFile(window, folder.path());
     for (auto _ : state) {
         state.PauseTiming();
-        test::openFile(janela, Product::GuiPLM, pasta.path());
-        if (!carregouAsDuasSecoes(janela)) {
+        test::openFile(window, Product::GuiPLM, folder.path());
+        if (!loadedBothSections(window)) {
             state.SkipWithError("the file was not loaded");
             break;
         }
-        control<QLineEdit>(janela, "txtDataSource")->setText(QStringLiteral("servidor-novo"));
+        control<QLineEdit>(window, "txtDataSource")->setText(QStringLiteral("servidor-novo"));
         state.ResumeTiming();
-        control<QPushButton>(janela, "cmdOperacao(1)")->click();
+        control<QPushButton>(window, "cmdOperacao(1)")->click();
     }
 }
-BENCHMARK(BM_SalvarPelaJanela)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughTheWindow)->Unit(benchmark::kMillisecond);
 
-void BM_BibliotecaGravarELer(benchmark::State& state) {
-    QTemporaryDir pasta;
-    frmVantor janela(std::make_shared<CaixaSilenciosa>());
-    const QString caminho = prepararArquivo(janela, pasta.path());
-    SecureStoreLibrary biblioteca;
-    AccessCodeBuilder codigo;
-    QByteArray texto(kMaxTextLength, '\0');
-    const int tamanho = biblioteca.getBuffFile(caminho, texto, codigo.build());
-    texto.truncate(tamanho);
+void BM_StoreWriteAndRead(benchmark::State& state) {
+    QTemporaryDir folder;
+    frmVantor window(std::make_shared<SilentBox>());
+    const QString path = prepareFile(window, folder.path());
+    SecureStoreLibrary library;
+    AccessCodeBuilder codes;
+    QByteArray text(kMaxTextLength, '\0');
+    const int length = library.getBuffFile(path, text, codes.build());
+    text.truncate(length);
     for (auto _ : state) {
-        QByteArray copia = texto;
-        benchmark::DoNotOptimize(biblioteca.setBuffFile(caminho, copia, codigo.build()));
-        QByteArray lido(kMaxTextLength, '\0');
-        benchmark::DoNotOptimize(biblioteca.getBuffFile(caminho, lido, codigo.build()));
+        QByteArray copy = text;
+        benchmark::DoNotOptimize(library.setBuffFile(path, copy, codes.build()));
+        QByteArray readBack(kMaxTextLength, '\0');
+        benchmark::DoNotOptimize(library.getBuffFile(path, readBack, codes.build()));
     }
-    state.counters["bytes"] = tamanho;
+    state.counters["bytes"] = length;
 }
-BENCHMARK(BM_BibliotecaGravarELer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWriteAndRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantor

@@ -14,10 +14,10 @@ if [[ -z "${STARTUP_INSIDE_XVFB:-}" ]]; then
 fi
 title="Manutenção de arquivo de conexão com banco"
 
-source "$(dirname "$0")/../tests/support/janela_x.sh"
+source "$(dirname "$0")/../tests/support/window_x.sh"
 
 shown() {
-  janela_mapeada "$title" >/dev/null
+  mapped_window "$title" >/dev/null
 }
 
 # Milliseconds from start to the window being shown, for one run of $1.

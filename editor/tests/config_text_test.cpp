@@ -25,18 +25,18 @@ namespace {
 using test::kSuggestedTemplate;
 using test::suggestedRecord;
 
-const QString kLinhaPLM = QStringLiteral(
+const QString kPlmLine = QStringLiteral(
     "Provider=SQLOLEDB;Data Source=Servidor Banco;Initial Catalog=DBQRN_PLM;User Id=pkkz;"
     "Password=wzrk;Versao=;STARTLOG=1;Cache Size=100;Nivel de Trace=3;Quantidade de "
     "Conexoes=20;Nome do Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout "
     "Procedures=60;");
 
-const QString kLinhaOperacao = QStringLiteral(
+const QString kOperacaoLine = QStringLiteral(
     "Provider=SQLOLEDB;Data Source=Servidor Banco;Initial Catalog=DBQRN_PLM;User Id=pkkz;"
     "Password=wzrk;Versao=1.09;Cache Size=100;Nivel de Trace=3;Quantidade de Conexoes=20;"
     "Nome do Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout Procedures=60;");
 
-const QString kLinhaHistorico = QStringLiteral(
+const QString kHistoricoLine = QStringLiteral(
     "Provider=OraOLEDB.Oracle;Data Source=Servidor Banco;User Id=pkkz;Password=wzrk;"
     "Versao=1.09;Cache Size=100;Nivel de Trace=3;Quantidade de Conexoes=20;Nome do "
     "Template=..\\\\dad\\\\strsql.dat;Timeout ConExao=60;Timeout Procedures=60;");
@@ -46,22 +46,22 @@ TEST(ConfigText, TemplateValueIsNineteenCharacters) {
 }
 
 TEST(ConfigText, ComposesTheDocumentedLines) {
-    EXPECT_EQ(composeLine(Product::PLM, suggestedRecord(true, QString(), true), {}, {}), kLinhaPLM);
+    EXPECT_EQ(composeLine(Product::PLM, suggestedRecord(true, QString(), true), {}, {}), kPlmLine);
     EXPECT_EQ(
         composeLine(Product::GuiPLM, suggestedRecord(true, QStringLiteral("1.09"), false), {}, {}),
-        kLinhaOperacao);
+        kOperacaoLine);
     EXPECT_EQ(
         composeLine(Product::GuiPLM, suggestedRecord(false, QStringLiteral("1.09"), false), {}, {}),
-        kLinhaHistorico);
+        kHistoricoLine);
 }
 
 TEST(ConfigText, ProviderFollowsProductAndKind) {
-    struct Caso {
-        std::optional<Product> produto;
+    struct Case {
+        std::optional<Product> product;
         bool sqlServer;
-        const char* esperado;
+        const char* expected;
     };
-    const Caso casos[] = {
+    const Case cases[] = {
         {Product::PLM, true, "Provider=SQLOLEDB"},
         {Product::PLM, false, "Provider=MSDAORA"},
         {Product::GuiPLM, true, "Provider=SQLOLEDB"},
@@ -70,9 +70,9 @@ TEST(ConfigText, ProviderFollowsProductAndKind) {
         {Product::TVD, false, "Provider=MSDAORA"},
         {std::nullopt, false, "Provider=MSDAORA"},
     };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(providerField(c.produto, c.sqlServer), QString::fromLatin1(c.esperado))
-            << c.produto.has_value() << ' ' << c.sqlServer;
+    for (const Case& c : cases) {
+        EXPECT_EQ(providerField(c.product, c.sqlServer), QString::fromLatin1(c.expected))
+            << c.product.has_value() << ' ' << c.sqlServer;
     }
 }
 
@@ -80,34 +80,34 @@ TEST(ConfigText, BlankCredentialsStandForTheStoredOnesOthersAreKeptUntrimmed) {
     ConfigRecord r = suggestedRecord(true, QString(), false);
     r.userId = QStringLiteral("      ");
     r.password = QString();
-    const QString linha = composeLine(Product::PLM, r, QStringLiteral("sa"), QStringLiteral("p=w"));
-    EXPECT_TRUE(linha.contains(QStringLiteral(";User Id=sa;Password=p=w;"))) << linha.toStdString();
+    const QString line = composeLine(Product::PLM, r, QStringLiteral("sa"), QStringLiteral("p=w"));
+    EXPECT_TRUE(line.contains(QStringLiteral(";User Id=sa;Password=p=w;"))) << line.toStdString();
 
     r.userId = QStringLiteral(" ana ");
     r.password = QStringLiteral("x");
     r.dataSource = QStringLiteral(" srv ");
-    const QString outra = composeLine(Product::PLM, r, QStringLiteral("sa"), QStringLiteral("old"));
-    EXPECT_TRUE(outra.contains(QStringLiteral(";Data Source= srv ;"))) << outra.toStdString();
-    EXPECT_TRUE(outra.contains(QStringLiteral(";User Id= ana ;Password=x;")))
-        << outra.toStdString();
+    const QString other = composeLine(Product::PLM, r, QStringLiteral("sa"), QStringLiteral("old"));
+    EXPECT_TRUE(other.contains(QStringLiteral(";Data Source= srv ;"))) << other.toStdString();
+    EXPECT_TRUE(other.contains(QStringLiteral(";User Id= ana ;Password=x;")))
+        << other.toStdString();
 }
 
 TEST(ConfigText, MergeTable) {
-    struct Caso {
-        const char* nome;
-        QString texto;
-        QString secao;
-        QString linha;
-        QString esperado;
+    struct Case {
+        const char* name;
+        QString text;
+        QString section;
+        QString line;
+        QString expected;
     };
-    const QString guiPLM = QStringLiteral("OPERACAO#") + kLinhaOperacao +
-                           QStringLiteral("#HISTORICO#") + kLinhaHistorico + u'#';
-    const Caso casos[] = {
+    const QString guiPLM = QStringLiteral("OPERACAO#") + kOperacaoLine +
+                           QStringLiteral("#HISTORICO#") + kHistoricoLine + u'#';
+    const Case cases[] = {
         {"builds the documented GuiPLM text from nothing, then its second section",
-         QStringLiteral("OPERACAO#") + kLinhaOperacao + u'#', QStringLiteral("Historico"),
-         kLinhaHistorico, guiPLM},
+         QStringLiteral("OPERACAO#") + kOperacaoLine + u'#', QStringLiteral("Historico"),
+         kHistoricoLine, guiPLM},
         {"an empty text gets its first section", QString(), QStringLiteral("Operacao"),
-         kLinhaOperacao, QStringLiteral("OPERACAO#") + kLinhaOperacao + u'#'},
+         kOperacaoLine, QStringLiteral("OPERACAO#") + kOperacaoLine + u'#'},
         {"buffer padding is not text", QStringLiteral("TVD#a;#") + QString(20, u' '),
          QStringLiteral("Historico"), QStringLiteral("b;"), QStringLiteral("TVD#a;#HISTORICO#b;#")},
         {"NUL padding is not text", QStringLiteral("TVD#a;#") + QString(5, QChar(0)),
@@ -125,59 +125,47 @@ TEST(ConfigText, MergeTable) {
          QStringLiteral("Historico"), QStringLiteral("h;"),
          QStringLiteral("OPERACAO#HISTORICO#HISTORICO#h;#")},
     };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(mergeLine(c.texto, c.secao, c.linha), c.esperado) << c.nome;
+    for (const Case& c : cases) {
+        EXPECT_EQ(mergeLine(c.text, c.section, c.line), c.expected) << c.name;
     }
 }
 
 TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
     using R = SaveRefusal;
     const ConfigRecord base = suggestedRecord(true, QStringLiteral("1.09"), false);
-    auto com = [&base](auto mudar) {
+    auto with = [&base](auto change) {
         ConfigRecord r = base;
-        mudar(r);
+        change(r);
         return r;
     };
-    const ConfigRecord comPontoEVirgula = com([](ConfigRecord& r) { r.password = "a;b"; });
-    const ConfigRecord comCerquilha = com([](ConfigRecord& r) { r.cacheSize = "a#b"; });
-    const ConfigRecord oracleComBanco = com([](ConfigRecord& r) {
+    const ConfigRecord withSemicolon = with([](ConfigRecord& r) { r.password = "a;b"; });
+    const ConfigRecord withHash = with([](ConfigRecord& r) { r.cacheSize = "a#b"; });
+    const ConfigRecord oracleWithDatabase = with([](ConfigRecord& r) {
         r.sqlServer = false;
         r.initialCatalog = "a;b";
     });
-    const ConfigRecord foraDaPagina = com([](ConfigRecord& r) { r.password = "senha\u4E2D"; });
-    const QString operacao = QStringLiteral("OPERACAO#") + kLinhaOperacao + u'#';
-    const QString operacaoMaiuscula = QStringLiteral("OPERACAO#") + kLinhaOperacao.toUpper() + u'#';
+    const ConfigRecord outsideThePage = with([](ConfigRecord& r) { r.password = "senha\u4E2D"; });
+    const QString operacao = QStringLiteral("OPERACAO#") + kOperacaoLine + u'#';
+    const QString operacaoUpperCase = QStringLiteral("OPERACAO#") + kOperacaoLine.toUpper() + u'#';
     // A data source that makes the whole text exactly 4096 characters, and one more.
-    const qsizetype folga = 4096 - composeLine(Product::PLM, base, {}, {}).size();
-    const ConfigRecord cheio = com([&](ConfigRecord& r) { r.dataSource += QString(folga, u'x'); });
-    const ConfigRecord grande =
-        com([&](ConfigRecord& r) { r.dataSource += QString(folga + 1, u'x'); });
-    struct Caso {
-        const char* nome;
-        Product produto;
-        ConfigRecord registro;
-        QString carregado;
-        QString secao;
-        R recusa;
-        QString trecho;
+    const qsizetype room = 4096 - composeLine(Product::PLM, base, {}, {}).size();
+    const ConfigRecord full = with([&](ConfigRecord& r) { r.dataSource += QString(room, u'x'); });
+    const ConfigRecord tooLarge =
+        with([&](ConfigRecord& r) { r.dataSource += QString(room + 1, u'x'); });
+    struct Case {
+        const char* name;
+        Product product;
+        ConfigRecord record;
+        QString loaded;
+        QString section;
+        R refusal;
+        QString offendingText;
     };
-    const Caso casos[] = {
+    const Case cases[] = {
         {"PLM writes the bare line", Product::PLM, base, operacao, "Operacao", R::None, {}},
-        {"a ; in any value",
-         Product::PLM,
-         comPontoEVirgula,
-         {},
-         "Operacao",
-         R::SeparatorInValue,
-         ";"},
-        {"a # in a sectioned text",
-         Product::TVD,
-         comCerquilha,
-         {},
-         "Tvd",
-         R::SeparatorInValue,
-         "#"},
-        {"a # in the single line is kept", Product::PLM, comCerquilha, {}, "Operacao", R::None, {}},
+        {"a ; in any value", Product::PLM, withSemicolon, {}, "Operacao", R::SeparatorInValue, ";"},
+        {"a # in a sectioned text", Product::TVD, withHash, {}, "Tvd", R::SeparatorInValue, "#"},
+        {"a # in the single line is kept", Product::PLM, withHash, {}, "Operacao", R::None, {}},
         {"a # in a typed section name",
          Product::TVD,
          base,
@@ -188,7 +176,7 @@ TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
         {"a ; in a section name splits nothing", Product::TVD, base, {}, "Norte;Sul", R::None, {}},
         {"an Oracle line does not write the database name",
          Product::GuiPLM,
-         oracleComBanco,
+         oracleWithDatabase,
          {},
          "Operacao",
          R::None,
@@ -196,61 +184,61 @@ TEST(ConfigText, SaveTextChecksInTheOrderTheSaveReportsThem) {
         {"equal first two lines, letter case aside",
          Product::GuiPLM,
          base,
-         operacaoMaiuscula,
+         operacaoUpperCase,
          "Historico",
          R::EqualLines,
          {}},
-        {"4096 characters are saved", Product::PLM, cheio, {}, "Operacao", R::None, {}},
-        {"4097 are refused for PLM too", Product::PLM, grande, {}, "Operacao", R::TooLarge, {}},
+        {"4096 characters are saved", Product::PLM, full, {}, "Operacao", R::None, {}},
+        {"4097 are refused for PLM too", Product::PLM, tooLarge, {}, "Operacao", R::TooLarge, {}},
         {"equal lines are reported before the size",
          Product::GuiPLM,
-         com([&](ConfigRecord& r) { r.dataSource = grande.dataSource; }),
-         QStringLiteral("OPERACAO#") + composeLine(Product::GuiPLM, grande, {}, {}) + u'#',
+         with([&](ConfigRecord& r) { r.dataSource = tooLarge.dataSource; }),
+         QStringLiteral("OPERACAO#") + composeLine(Product::GuiPLM, tooLarge, {}, {}) + u'#',
          "Historico",
          R::EqualLines,
          {}},
         {"a character outside Windows-1252, named",
          Product::PLM,
-         foraDaPagina,
+         outsideThePage,
          {},
          "Operacao",
          R::OutsideCodePage,
          QStringLiteral("\u4E2D")},
     };
-    for (const Caso& c : casos) {
-        const TextToSave t = composeTextToSave(c.produto, c.registro, c.carregado, c.secao, {}, {});
-        EXPECT_EQ(t.refusal, c.recusa) << c.nome;
-        EXPECT_EQ(t.offending, c.trecho) << c.nome;
-        EXPECT_EQ(t.text.isEmpty(), c.recusa != R::None) << c.nome;
+    for (const Case& c : cases) {
+        const TextToSave t = composeTextToSave(c.product, c.record, c.loaded, c.section, {}, {});
+        EXPECT_EQ(t.refusal, c.refusal) << c.name;
+        EXPECT_EQ(t.offending, c.offendingText) << c.name;
+        EXPECT_EQ(t.text.isEmpty(), c.refusal != R::None) << c.name;
     }
     EXPECT_EQ(composeTextToSave(Product::PLM, base, operacao, "Operacao", {}, {}).text,
               composeLine(Product::PLM, base, {}, {}));
     EXPECT_EQ(composeTextToSave(Product::GuiPLM, suggestedRecord(false, "1.09", false), operacao,
                                 "historico", {}, {})
                   .text,
-              QStringLiteral("OPERACAO#") + kLinhaOperacao + QStringLiteral("#HISTORICO#") +
-                  kLinhaHistorico + u'#');
+              QStringLiteral("OPERACAO#") + kOperacaoLine + QStringLiteral("#HISTORICO#") +
+                  kHistoricoLine + u'#');
 }
 
-using Campos = std::vector<std::pair<Field, QString>>;
+using Fields = std::vector<std::pair<Field, QString>>;
 
-Campos campos(const QString& linha) {
-    Campos resultado;
-    for (const FieldValue& c : readFields(linha)) {
-        resultado.emplace_back(c.field, c.value);
+Fields fieldsOf(const QString& line) {
+    Fields result;
+    for (const FieldValue& c : readFields(line)) {
+        result.emplace_back(c.field, c.value);
     }
-    return resultado;
+    return result;
 }
 
 TEST(ConfigText, ReadTable) {
-    struct Caso {
-        const char* nome;
-        QString linha;
-        Campos esperado;
+    struct Case {
+        const char* name;
+        QString line;
+        Fields expected;
     };
-    const Caso casos[] = {
+    const Case cases[] = {
         {"the documented PLM line, every field in line order",
-         kLinhaPLM,
+         kPlmLine,
          {{Field::Provider, "SQLOLEDB"},
           {Field::DataSource, "Servidor Banco"},
           {Field::InitialCatalog, "DBQRN_PLM"},
@@ -283,16 +271,16 @@ TEST(ConfigText, ReadTable) {
          QStringLiteral("Password=Provider=x;"),
          {{Field::Provider, "Provider=x"}}},
     };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(campos(c.linha), c.esperado) << c.nome;
+    for (const Case& c : cases) {
+        EXPECT_EQ(fieldsOf(c.line), c.expected) << c.name;
     }
 }
 
 TEST(ConfigText, OnlyTheExactSqlServerProviderSelectsSqlServer) {
     EXPECT_TRUE(isSqlServerProvider(QStringLiteral("SQLOLEDB")));
-    for (const char* outro :
+    for (const char* other :
          {"sqloledb", "SQLOLEDB ", " SQLOLEDB", "MSDAORA", "OraOLEDB.Oracle", ""}) {
-        EXPECT_FALSE(isSqlServerProvider(QString::fromLatin1(outro))) << outro;
+        EXPECT_FALSE(isSqlServerProvider(QString::fromLatin1(other))) << other;
     }
 }
 
@@ -313,16 +301,16 @@ TEST(ConfigText, ConnectionsOfferedAfterALoad) {
 
 TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
     const QString guiPLM = QStringLiteral("OPERACAO#op;#HISTORICO#hi;#");
-    struct Caso {
-        const char* nome;
-        QString texto;
-        Product produto;
-        QString secao;
-        bool naoEncontrada;
-        bool formatoAntigo;
-        QString linha;
+    struct Case {
+        const char* name;
+        QString text;
+        Product product;
+        QString section;
+        bool notFound;
+        bool oldFormat;
+        QString line;
     };
-    const Caso casos[] = {
+    const Case cases[] = {
         {"blank buffer", QString(4096, u' '), Product::GuiPLM, "Operacao", true, false, ""},
         {"single-line product takes the whole text", "a;b;" + QString(3, u' '), Product::PLM,
          "Operacao", false, false, "a;b;"},
@@ -336,25 +324,25 @@ TEST(ConfigText, LocatesTheConnectionOfTheSelectedName) {
         {"names seen only before the search stops", "FILIAL#f;#TVD#t;#", Product::TVD, "Filial",
          false, true, "f;"},
     };
-    for (const Caso& c : casos) {
-        const FoundConnection r = findConnection(c.texto, c.produto, c.secao);
-        EXPECT_EQ(r.notFound, c.naoEncontrada) << c.nome;
-        EXPECT_EQ(r.oldFormat, c.formatoAntigo) << c.nome;
-        EXPECT_EQ(r.line, c.linha) << c.nome;
+    for (const Case& c : cases) {
+        const FoundConnection r = findConnection(c.text, c.product, c.section);
+        EXPECT_EQ(r.notFound, c.notFound) << c.name;
+        EXPECT_EQ(r.oldFormat, c.oldFormat) << c.name;
+        EXPECT_EQ(r.line, c.line) << c.name;
     }
 }
 
 // The suggested value of each field, or nothing where the product leaves the field as it was.
-std::map<Field, QString> sugeridos(Product produto) {
-    std::map<Field, QString> valores;
-    for (const FieldValue& v : suggestedValues(produto)) {
-        valores[v.field] = v.value;
+std::map<Field, QString> suggested(Product product) {
+    std::map<Field, QString> values;
+    for (const FieldValue& v : suggestedValues(product)) {
+        values[v.field] = v.value;
     }
-    return valores;
+    return values;
 }
 
 TEST(ConfigText, SuggestedValuesPerProduct) {
-    const std::map<Field, QString> comuns = {
+    const std::map<Field, QString> common = {
         {Field::Provider, "SQLOLEDB"},
         {Field::DataSource, "Servidor Banco"},
         {Field::InitialCatalog, "DBQRN_PLM"},
@@ -367,10 +355,10 @@ TEST(ConfigText, SuggestedValuesPerProduct) {
         {Field::ConnectionTimeout, "60"},
         {Field::ProcedureTimeout, "60"},
     };
-    EXPECT_EQ(sugeridos(Product::PLM), comuns);
-    std::map<Field, QString> guiPlm = comuns;
+    EXPECT_EQ(suggested(Product::PLM), common);
+    std::map<Field, QString> guiPlm = common;
     guiPlm[Field::Version] = "1.09";
-    EXPECT_EQ(sugeridos(Product::GuiPLM), guiPlm);
+    EXPECT_EQ(suggested(Product::GuiPLM), guiPlm);
     const std::map<Field, QString> tvd = {
         {Field::Provider, "SQLOLEDB"},
         {Field::DataSource, "Servidor Banco"},
@@ -380,7 +368,7 @@ TEST(ConfigText, SuggestedValuesPerProduct) {
         {Field::Version, "3.0.00"},
         {Field::TraceLevel, "0"},
     };
-    EXPECT_EQ(sugeridos(Product::TVD), tvd);
+    EXPECT_EQ(suggested(Product::TVD), tvd);
 }
 
 TEST(ConfigText, ProductTable) {

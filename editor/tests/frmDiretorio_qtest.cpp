@@ -17,10 +17,10 @@ using vantor::test::ScriptedMessageBox;
 
 namespace {
 
-QListWidgetItem* item(const DirectoryList* lista, const QString& caminho) {
-    for (int i = 0; i < lista->count(); ++i) {
-        if (DirectoryList::pathOfItem(lista->item(i)) == caminho) {
-            return lista->item(i);
+QListWidgetItem* item(const DirectoryList* list, const QString& path) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (DirectoryList::pathOfItem(list->item(i)) == path) {
+            return list->item(i);
         }
     }
     return nullptr;
@@ -33,7 +33,7 @@ class FrmDiretorioTest : public QObject {
 
     std::shared_ptr<ScriptedMessageBox> box;
     std::unique_ptr<frmDiretorio> picker;
-    QTemporaryDir raiz;
+    QTemporaryDir root;
     QString a, b;
 
     DirectoryList* diretorio() const { return control<DirectoryList>(*picker, "diretorio"); }
@@ -42,13 +42,13 @@ class FrmDiretorioTest : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(raiz.isValid());
-        a = raiz.path() + "/a";
-        b = raiz.path() + "/b";
+        QVERIFY(root.isValid());
+        a = root.path() + "/a";
+        b = root.path() + "/b";
         QVERIFY(QDir().mkpath(a) && QDir().mkpath(b));
         box = std::make_shared<ScriptedMessageBox>();
         picker = std::make_unique<frmDiretorio>(box);
-        picker->sDirPadrao = raiz.path();
+        picker->sDirPadrao = root.path();
         picker->show();
         QVERIFY(QTest::qWaitForWindowExposed(picker.get()));
     }
@@ -56,9 +56,9 @@ private slots:
 
     void opensOnTheStartDirectory() {
         QCOMPARE(picker->windowTitle(), QStringLiteral("Selecione o Diretório"));
-        QCOMPARE(diretorio()->path(), raiz.path());
-        QCOMPARE(DirectoryList::pathOfItem(diretorio()->currentItem()), raiz.path());
-        QCOMPARE(unidade()->currentText(), frmDiretorio::driveOf(raiz.path()));
+        QCOMPARE(diretorio()->path(), root.path());
+        QCOMPARE(DirectoryList::pathOfItem(diretorio()->currentItem()), root.path());
+        QCOMPARE(unidade()->currentText(), frmDiretorio::driveOf(root.path()));
         QVERIFY(item(diretorio(), a) && item(diretorio(), b));
         QVERIFY(item(diretorio(), QStringLiteral("/")));
         QVERIFY(picker->sDir.isEmpty());
@@ -67,13 +67,13 @@ private slots:
     void okAfterAHighlightReturnsTheOpenedDirectory() {
         diretorio()->setCurrentItem(item(diretorio(), a));
         QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
-        QCOMPARE(picker->sDir, raiz.path());
+        QCOMPARE(picker->sDir, root.path());
         QVERIFY(!picker->isVisible());
     }
 
     void okAfterOpeningReturnsThatDirectory() {
-        QListWidgetItem* entrada = item(diretorio(), b);
-        const QRect area = diretorio()->visualItemRect(entrada);
+        QListWidgetItem* entry = item(diretorio(), b);
+        const QRect area = diretorio()->visualItemRect(entry);
         QTest::mouseClick(diretorio()->viewport(), Qt::LeftButton, {}, area.center());
         QTest::mouseDClick(diretorio()->viewport(), Qt::LeftButton, {}, area.center());
         QCOMPARE(diretorio()->path(), b);
@@ -91,28 +91,28 @@ private slots:
 
     void missingStartDirectoryFallsBackToTheProgramDirectory() {
         picker->hide();
-        picker->sDirPadrao = raiz.path() + "/nao-existe";
+        picker->sDirPadrao = root.path() + "/nao-existe";
         picker->show();
         QCOMPARE(diretorio()->path(), QCoreApplication::applicationDirPath());
         QVERIFY(box->calls.empty());
     }
 
     void anotherDriveMovesTheListToItsRoot() {
-        const int atual = unidade()->currentIndex();
-        const int outra = atual == 0 ? 1 : 0;
+        const int current = unidade()->currentIndex();
+        const int other = current == 0 ? 1 : 0;
         if (unidade()->count() < 2) {
             QSKIP("only one mounted file-system root");
         }
-        unidade()->setCurrentIndex(outra);
-        QCOMPARE(diretorio()->path(), QDir::cleanPath(unidade()->itemText(outra)));
+        unidade()->setCurrentIndex(other);
+        QCOMPARE(diretorio()->path(), QDir::cleanPath(unidade()->itemText(other)));
         QVERIFY(box->calls.empty());
     }
 
     void aDirectoryThatVanishedIsReportedAndTheListStays() {
-        QListWidgetItem* entrada = item(diretorio(), a);
+        QListWidgetItem* entry = item(diretorio(), a);
         QVERIFY(QDir(a).removeRecursively());
-        emit diretorio()->itemActivated(entrada);
-        QCOMPARE(diretorio()->path(), raiz.path());
+        emit diretorio()->itemActivated(entry);
+        QCOMPARE(diretorio()->path(), root.path());
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text,
                  QStringLiteral("Ocorreu o seguinte erro ao realizar operação. Operação "

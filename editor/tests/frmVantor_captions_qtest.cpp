@@ -20,56 +20,56 @@ namespace vantor {
 namespace {
 
 // The caption as drawn: an access key's "&" takes no room, "&&" shows one "&".
-QString semMarca(QString texto) {
-    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    texto.remove(u'&');
-    texto.replace(u'\x01', u'&');
-    return texto;
+QString withoutAccessKey(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
 }
 
-int larguraTexto(const QWidget* controle, const QString& texto) {
-    return QFontMetrics(controle->font()).horizontalAdvance(semMarca(texto));
+int textWidth(const QWidget* control, const QString& text) {
+    return QFontMetrics(control->font()).horizontalAdvance(withoutAccessKey(text));
 }
 
 // The room the style leaves a button's caption beside its indicator or inside its bevel.
-int espacoTexto(const QAbstractButton* botao) {
-    QStyleOptionButton opcao;
-    opcao.initFrom(botao);
-    opcao.text = botao->text();
+int captionRoom(const QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
     QStyle::SubElement area = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox*>(botao)) {
+    if (qobject_cast<const QCheckBox*>(button)) {
         area = QStyle::SE_CheckBoxContents;
-    } else if (qobject_cast<const QRadioButton*>(botao)) {
+    } else if (qobject_cast<const QRadioButton*>(button)) {
         area = QStyle::SE_RadioButtonContents;
     }
-    return botao->style()->subElementRect(area, &opcao, botao).width();
+    return button->style()->subElementRect(area, &option, button).width();
 }
 
 // The captions of window that do not fit, with how many pixels each lacks.
-QStringList cortadas(const QWidget& janela) {
-    QStringList faltas;
-    const auto anotar = [&](const QWidget* controle, const QString& texto, int espaco) {
-        const int falta = larguraTexto(controle, texto) - espaco;
-        if (!texto.isEmpty() && falta > 0) {
-            faltas << QStringLiteral("\"%1\" lacks %2 px").arg(texto).arg(falta);
+QStringList cutCaptions(const QWidget& window) {
+    QStringList shortfalls;
+    const auto note = [&](const QWidget* control, const QString& text, int room) {
+        const int lack = textWidth(control, text) - room;
+        if (!text.isEmpty() && lack > 0) {
+            shortfalls << QStringLiteral("\"%1\" lacks %2 px").arg(text).arg(lack);
         }
     };
-    for (const QLabel* rotulo : janela.findChildren<QLabel*>()) {
-        anotar(rotulo, rotulo->text(), rotulo->contentsRect().width());
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        note(label, label->text(), label->contentsRect().width());
     }
-    for (const QAbstractButton* botao : janela.findChildren<QAbstractButton*>()) {
-        anotar(botao, botao->text(), espacoTexto(botao));
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        note(button, button->text(), captionRoom(button));
     }
-    for (const QGroupBox* moldura : janela.findChildren<QGroupBox*>()) {
-        QStyleOptionGroupBox opcao;
-        opcao.initFrom(moldura);
-        opcao.text = moldura->title();
-        opcao.subControls = QStyle::SC_GroupBoxLabel;
-        const QRect titulo = moldura->style()->subControlRect(QStyle::CC_GroupBox, &opcao,
-                                                              QStyle::SC_GroupBoxLabel, moldura);
-        anotar(moldura, moldura->title(), moldura->width() - titulo.left());
+    for (const QGroupBox* frame : window.findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, frame);
+        note(frame, frame->title(), frame->width() - title.left());
     }
-    return faltas;
+    return shortfalls;
 }
 
 }  // namespace
@@ -85,15 +85,15 @@ private slots:
     }
 
     void mainWindowCaptionsFit() {
-        frmVantor janela(std::make_shared<test::ScriptedMessageBox>());
-        const QStringList faltas = cortadas(janela);
-        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u'\n')));
+        frmVantor window(std::make_shared<test::ScriptedMessageBox>());
+        const QStringList shortfalls = cutCaptions(window);
+        QVERIFY2(shortfalls.isEmpty(), qPrintable(shortfalls.join(u'\n')));
     }
 
     void pickerCaptionsFit() {
-        frmDiretorio janela(std::make_shared<test::ScriptedMessageBox>());
-        const QStringList faltas = cortadas(janela);
-        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u'\n')));
+        frmDiretorio window(std::make_shared<test::ScriptedMessageBox>());
+        const QStringList shortfalls = cutCaptions(window);
+        QVERIFY2(shortfalls.isEmpty(), qPrintable(shortfalls.join(u'\n')));
     }
 };
 

@@ -37,65 +37,64 @@ namespace {
 
 // Enabled flags of the controls the mode table lists, own flags (a disabled frame does not
 // clear them).
-struct Estado {
-    bool ok, salvar, cancelar, sair, testar, produto, bancoConexao, optBanco, startLog, conexao,
-        versao, ajustes, frame2;
+struct EnabledFlags {
+    bool ok, save, cancel, exit, test, product, connection, databaseKind, startLog, connectionBoxes,
+        version, tuning, frame2;
 };
 
-Estado estado(const frmVantor& w) {
-    auto proprio = [](const QWidget* c) { return !c->testAttribute(Qt::WA_ForceDisabled); };
-    return {proprio(control<QPushButton>(w, "cmdOperacao(0)")),
-            proprio(control<QPushButton>(w, "cmdOperacao(1)")),
-            proprio(control<QPushButton>(w, "cmdOperacao(2)")),
-            proprio(control<QPushButton>(w, "cmdOperacao(3)")),
-            proprio(control<QPushButton>(w, "cmdOperacao(4)")),
-            proprio(control<QComboBox>(w, "cmbProduto")),
-            proprio(control<QComboBox>(w, "CmbBancoConexao")),
-            proprio(control<QRadioButton>(w, "OptBanco(0)")) &&
-                proprio(control<QRadioButton>(w, "OptBanco(1)")),
-            proprio(control<QCheckBox>(w, "chkStartLog")),
-            proprio(control<QLineEdit>(w, "txtDataSource")) &&
-                proprio(control<QLineEdit>(w, "txtInitialCatalog")) &&
-                proprio(control<QLineEdit>(w, "txtUserID")) &&
-                proprio(control<QLineEdit>(w, "txtPassword")),
-            proprio(control<QLineEdit>(w, "txtVersao")),
-            proprio(control<QLineEdit>(w, "txtCache")) &&
-                proprio(control<QLineEdit>(w, "txtTrace")) &&
-                proprio(control<QLineEdit>(w, "TxtQtdConexoes")) &&
-                proprio(control<QLineEdit>(w, "txtTemplates")) &&
-                proprio(control<QLineEdit>(w, "txtTimeProced")) &&
-                proprio(control<QLineEdit>(w, "txtTimeConexoes")),
+EnabledFlags enabledFlags(const frmVantor& w) {
+    auto own = [](const QWidget* c) { return !c->testAttribute(Qt::WA_ForceDisabled); };
+    return {own(control<QPushButton>(w, "cmdOperacao(0)")),
+            own(control<QPushButton>(w, "cmdOperacao(1)")),
+            own(control<QPushButton>(w, "cmdOperacao(2)")),
+            own(control<QPushButton>(w, "cmdOperacao(3)")),
+            own(control<QPushButton>(w, "cmdOperacao(4)")),
+            own(control<QComboBox>(w, "cmbProduto")),
+            own(control<QComboBox>(w, "CmbBancoConexao")),
+            own(control<QRadioButton>(w, "OptBanco(0)")) &&
+                own(control<QRadioButton>(w, "OptBanco(1)")),
+            own(control<QCheckBox>(w, "chkStartLog")),
+            own(control<QLineEdit>(w, "txtDataSource")) &&
+                own(control<QLineEdit>(w, "txtInitialCatalog")) &&
+                own(control<QLineEdit>(w, "txtUserID")) &&
+                own(control<QLineEdit>(w, "txtPassword")),
+            own(control<QLineEdit>(w, "txtVersao")),
+            own(control<QLineEdit>(w, "txtCache")) && own(control<QLineEdit>(w, "txtTrace")) &&
+                own(control<QLineEdit>(w, "TxtQtdConexoes")) &&
+                own(control<QLineEdit>(w, "txtTemplates")) &&
+                own(control<QLineEdit>(w, "txtTimeProced")) &&
+                own(control<QLineEdit>(w, "txtTimeConexoes")),
             control<QGroupBox>(w, "Frame2")->isEnabled()};
 }
 
-bool operator==(const Estado& a, const Estado& b) {
-    return std::tie(a.ok, a.salvar, a.cancelar, a.sair, a.testar, a.produto, a.bancoConexao,
-                    a.optBanco, a.startLog, a.conexao, a.versao, a.ajustes, a.frame2) ==
-           std::tie(b.ok, b.salvar, b.cancelar, b.sair, b.testar, b.produto, b.bancoConexao,
-                    b.optBanco, b.startLog, b.conexao, b.versao, b.ajustes, b.frame2);
+bool operator==(const EnabledFlags& a, const EnabledFlags& b) {
+    return std::tie(a.ok, a.save, a.cancel, a.exit, a.test, a.product, a.connection, a.databaseKind,
+                    a.startLog, a.connectionBoxes, a.version, a.tuning, a.frame2) ==
+           std::tie(b.ok, b.save, b.cancel, b.exit, b.test, b.product, b.connection, b.databaseKind,
+                    b.startLog, b.connectionBoxes, b.version, b.tuning, b.frame2);
 }
 
 // Clicks near the left edge, where an option button's indicator and caption are.
-void clicar(QAbstractButton* botao) {
-    QTest::mouseClick(botao, Qt::LeftButton, {}, QPoint(4, botao->height() / 2));
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 // The next control the Tab key reaches.
-QWidget* proximoTab(QWidget* controle) {
-    QWidget* proximo = controle->nextInFocusChain();
-    while (!(proximo->focusPolicy() & Qt::TabFocus) || proximo->focusProxy() ||
-           proximo->parentWidget() == controle) {
-        proximo = proximo->nextInFocusChain();
+QWidget* nextTab(QWidget* control) {
+    QWidget* next = control->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus) || next->focusProxy() ||
+           next->parentWidget() == control) {
+        next = next->nextInFocusChain();
     }
-    return proximo;
+    return next;
 }
 
-QStringList itens(const QComboBox* combo) {
-    QStringList lista;
+QStringList items(const QComboBox* combo) {
+    QStringList list;
     for (int i = 0; i < combo->count(); ++i) {
-        lista << combo->itemText(i);
+        list << combo->itemText(i);
     }
-    return lista;
+    return list;
 }
 
 }  // namespace
@@ -105,27 +104,27 @@ class FrmVantorTest : public QObject {
 
     std::shared_ptr<ScriptedMessageBox> box;
     std::unique_ptr<frmVantor> w;
-    std::unique_ptr<QTemporaryDir> pasta;
+    std::unique_ptr<QTemporaryDir> folder;
 
     // Opens the product's file from the program's folder, where there is none; a text is
     // first saved protected in a folder of the test's own, which "Outro:" then names.
-    void abrir(int produto, const QString& texto = {}) {
-        if (texto.isEmpty()) {
-            control<QComboBox>(*w, "cmbProduto")->setCurrentIndex(produto);
-            clicar(control<QPushButton>(*w, "cmdOperacao(0)"));
+    void open(int product, const QString& text = {}) {
+        if (text.isEmpty()) {
+            control<QComboBox>(*w, "cmbProduto")->setCurrentIndex(product);
+            click(control<QPushButton>(*w, "cmdOperacao(0)"));
             return;
         }
-        const QString arquivo = pasta->filePath(vantor::fileNameOf(vantor::productAt(produto)));
-        QVERIFY(vantor::test::writeProtected(arquivo, texto.toLatin1()) > 0);
-        vantor::test::openFile(*w, produto, pasta->path());
+        const QString file = folder->filePath(vantor::fileNameOf(vantor::productAt(product)));
+        QVERIFY(vantor::test::writeProtected(file, text.toLatin1()) > 0);
+        vantor::test::openFile(*w, product, folder->path());
     }
 
 private slots:
     void init() {
         box = std::make_shared<ScriptedMessageBox>();
         w = std::make_unique<frmVantor>(box);
-        pasta = std::make_unique<QTemporaryDir>();
-        QVERIFY(pasta->isValid());
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
     }
     void cleanup() { w.reset(); }
 
@@ -133,7 +132,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Manutenção de arquivo de conexão com banco"));
         QCOMPARE(w->modoTela, 0);
         QCOMPARE(control<QComboBox>(*w, "cmbProduto")->currentIndex(), -1);
-        QCOMPARE(itens(control<QComboBox>(*w, "cmbProduto")),
+        QCOMPARE(items(control<QComboBox>(*w, "cmbProduto")),
                  QStringList({"PLM", "GuiPLM", "TVD"}));
         QVERIFY(control<QRadioButton>(*w, "optDiretorio(0)")->isChecked());
         QVERIFY(control<QRadioButton>(*w, "OptBanco(0)")->isChecked());
@@ -147,26 +146,26 @@ private slots:
     }
 
     void enabledStatesPerMode() {
-        const Estado modo0{true,  false, false, true,  false, true, false,
-                           false, false, false, false, false, true};
-        const Estado modo3{false, true,  true, true,  true, false, true,
-                           true,  false, true, false, true, false};
-        const Estado modo4{false, true, true, true, true,  false, true,
-                           true,  true, true, true, false, false};
-        QVERIFY(estado(*w) == modo0);
+        const EnabledFlags mode0{true,  false, false, true,  false, true, false,
+                                 false, false, false, false, false, true};
+        const EnabledFlags mode3{false, true,  true, true,  true, false, true,
+                                 true,  false, true, false, true, false};
+        const EnabledFlags mode4{false, true, true, true, true,  false, true,
+                                 true,  true, true, true, false, false};
+        QVERIFY(enabledFlags(*w) == mode0);
 
-        abrir(0);
+        open(0);
         QCOMPARE(w->modoTela, 3);
-        QVERIFY(estado(*w) == modo3);
+        QVERIFY(enabledFlags(*w) == mode3);
         QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->currentText(),
                  QStringLiteral("Operacao"));
 
-        for (int produto : {1, 2}) {
-            clicar(control<QPushButton>(*w, "cmdOperacao(2)"));
-            QVERIFY(estado(*w) == modo0);
-            abrir(produto);
+        for (int product : {1, 2}) {
+            click(control<QPushButton>(*w, "cmdOperacao(2)"));
+            QVERIFY(enabledFlags(*w) == mode0);
+            open(product);
             QCOMPARE(w->modoTela, 4);
-            QVERIFY(estado(*w) == modo4);
+            QVERIFY(enabledFlags(*w) == mode4);
             QVERIFY(control<QComboBox>(*w, "CmbBancoConexao")->isEnabled());
             QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->currentIndex(), 0);
         }
@@ -177,28 +176,29 @@ private slots:
     }
 
     void fieldColoursFollowTheEnabledState() {
-        abrir(0);
-        const QColor fundo = frmVantor::systemColor(5);
-        const QColor borda = frmVantor::systemColor(11);
-        QVERIFY(fundo != borda);
-        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->palette().color(QPalette::Base), fundo);
-        QCOMPARE(control<QLineEdit>(*w, "txtCache")->palette().color(QPalette::Base), fundo);
-        QCOMPARE(control<QLineEdit>(*w, "txtVersao")->palette().color(QPalette::Base), borda);
-        QCOMPARE(control<QLineEdit>(*w, "txtPath")->palette().color(QPalette::Base), borda);
+        open(0);
+        const QColor background = frmVantor::systemColor(5);
+        const QColor border = frmVantor::systemColor(11);
+        QVERIFY(background != border);
+        QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->palette().color(QPalette::Base),
+                 background);
+        QCOMPARE(control<QLineEdit>(*w, "txtCache")->palette().color(QPalette::Base), background);
+        QCOMPARE(control<QLineEdit>(*w, "txtVersao")->palette().color(QPalette::Base), border);
+        QCOMPARE(control<QLineEdit>(*w, "txtPath")->palette().color(QPalette::Base), border);
     }
 
     void fileNameFollowsTheProduct() {
-        const char* nomes[] = {"parambdxkq.dat", "wbn_config.wbn", "dbconfig.cfg"};
+        const char* names[] = {"parambdxkq.dat", "wbn_config.wbn", "dbconfig.cfg"};
         for (int i : {2, 0, 1}) {
             control<QComboBox>(*w, "cmbProduto")->setCurrentIndex(i);
             QCOMPARE(control<QLineEdit>(*w, "txtNomeArquivo")->text(),
-                     QString::fromLatin1(nomes[i]));
+                     QString::fromLatin1(names[i]));
         }
     }
 
     void okWithoutProductOnlyAsks() {
         control<QLineEdit>(*w, "txtDataSource")->setText(QStringLiteral("x"));
-        clicar(control<QPushButton>(*w, "cmdOperacao(0)"));
+        click(control<QPushButton>(*w, "cmdOperacao(0)"));
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text, QStringLiteral("Selecione o Produto!"));
         QCOMPARE(box->calls[0].style, 64);
@@ -209,16 +209,16 @@ private slots:
 
     void aFailureInsideAnOperationIsReportedByItsButton() {
         // A file system whose drive is not ready: the load fails at its first question.
-        class SemDisco : public vantor::FileSystemObject {
+        class DriveNotReady : public vantor::FileSystemObject {
         public:
             bool FileExists(const QString&) override {
                 throw vantor::RuntimeError(71, QStringLiteral("Disco não está pronto"));
             }
         };
-        vantor::ConfigSession sessao;
-        sessao.setFileSystemFactory([] { return std::make_unique<SemDisco>(); });
-        w = std::make_unique<frmVantor>(box, std::move(sessao));
-        abrir(0);
+        vantor::ConfigSession session;
+        session.setFileSystemFactory([] { return std::make_unique<DriveNotReady>(); });
+        w = std::make_unique<frmVantor>(box, std::move(session));
+        open(0);
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text,
                  QStringLiteral("Ocorreu o seguinte erro ao realizar operação.\r\rErro (71): "
@@ -241,13 +241,13 @@ private slots:
     }
 
     void tvdOffersItsSectionsOnce() {
-        abrir(2, QStringLiteral("TVD#a;#historico#b;#Filial2#c;#tvd#d;#"));
-        QCOMPARE(itens(control<QComboBox>(*w, "CmbBancoConexao")),
+        open(2, QStringLiteral("TVD#a;#historico#b;#Filial2#c;#tvd#d;#"));
+        QCOMPARE(items(control<QComboBox>(*w, "CmbBancoConexao")),
                  QStringList({"Tvd", "Historico", "Filial2"}));
         QVERIFY(!control<QComboBox>(*w, "CmbBancoConexao")->lineEdit()->isReadOnly());
-        clicar(control<QPushButton>(*w, "cmdOperacao(2)"));
-        abrir(1);
-        QCOMPARE(itens(control<QComboBox>(*w, "CmbBancoConexao")),
+        click(control<QPushButton>(*w, "cmdOperacao(2)"));
+        open(1);
+        QCOMPARE(items(control<QComboBox>(*w, "CmbBancoConexao")),
                  QStringList({"Operacao", "Historico"}));
         QVERIFY(control<QComboBox>(*w, "CmbBancoConexao")->lineEdit()->isReadOnly());
     }
@@ -258,13 +258,13 @@ private slots:
         QCOMPARE(control<QLineEdit>(*w, "txtInitialCatalog")->text(), QStringLiteral("db"));
         control<QRadioButton>(*w, "OptBanco(0)")->setChecked(true);
 
-        abrir(0);
+        open(0);
         control<QLineEdit>(*w, "txtInitialCatalog")->setText(QStringLiteral("db"));
-        clicar(control<QRadioButton>(*w, "OptBanco(1)"));
+        click(control<QRadioButton>(*w, "OptBanco(1)"));
         QVERIFY(control<QLineEdit>(*w, "txtInitialCatalog")->text().isEmpty());
         QVERIFY(!control<QLineEdit>(*w, "txtInitialCatalog")->isEnabled());
         control<QLineEdit>(*w, "txtInitialCatalog")->setText(QStringLiteral("db"));
-        clicar(control<QRadioButton>(*w, "OptBanco(0)"));
+        click(control<QRadioButton>(*w, "OptBanco(0)"));
         QVERIFY(control<QLineEdit>(*w, "txtInitialCatalog")->text().isEmpty());
         QVERIFY(control<QLineEdit>(*w, "txtInitialCatalog")->isEnabled());
     }
@@ -273,11 +273,11 @@ private slots:
         control<QLineEdit>(*w, "txtNomeArquivo")->setText(QStringLiteral("  dbconfig.cfg  "));
         control<QLineEdit>(*w, "txtPath")->setText(QStringLiteral("/srv/conf/"));
         QCOMPARE(w->fnStrArquivo(), vantor::currentDirectory() + "/dbconfig.cfg");
-        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
+        click(control<QRadioButton>(*w, "optDiretorio(1)"));
         QVERIFY(control<QLineEdit>(*w, "txtPath")->isEnabled() &&
                 control<QPushButton>(*w, "cmdPath")->isEnabled());
         QCOMPARE(w->fnStrArquivo(), QStringLiteral("/srv/conf//dbconfig.cfg"));
-        clicar(control<QRadioButton>(*w, "optDiretorio(0)"));
+        click(control<QRadioButton>(*w, "optDiretorio(0)"));
         QVERIFY(!control<QLineEdit>(*w, "txtPath")->isEnabled() &&
                 !control<QPushButton>(*w, "cmdPath")->isEnabled());
         QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), QStringLiteral("/srv/conf/"));
@@ -293,12 +293,12 @@ private slots:
     }
 
     void cancelReturnsToTheInitialState() {
-        abrir(2, QStringLiteral("TVD#Provider=MSDAORA;User Id=sa;Password=pw;STARTLOG=1;#"
-                                "Filial#Data Source=f;#"));
+        open(2, QStringLiteral("TVD#Provider=MSDAORA;User Id=sa;Password=pw;STARTLOG=1;#"
+                               "Filial#Data Source=f;#"));
         QVERIFY(control<QRadioButton>(*w, "optDiretorio(1)")->isChecked());
         QVERIFY(control<QRadioButton>(*w, "OptBanco(1)")->isChecked());
         QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
-        clicar(control<QPushButton>(*w, "cmdOperacao(2)"));
+        click(control<QPushButton>(*w, "cmdOperacao(2)"));
         QCOMPARE(w->modoTela, 0);
         QCOMPARE(control<QComboBox>(*w, "cmbProduto")->currentIndex(), -1);
         QVERIFY(control<QComboBox>(*w, "cmbProduto")->isEnabled() &&
@@ -308,35 +308,35 @@ private slots:
         QVERIFY(!control<QCheckBox>(*w, "chkStartLog")->isChecked());
         QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->count(), 0);
         QVERIFY(control<QComboBox>(*w, "CmbBancoConexao")->currentText().isEmpty());
-        for (QLineEdit* campo :
+        for (QLineEdit* box :
              {control<QLineEdit>(*w, "txtPath"), control<QLineEdit>(*w, "txtNomeArquivo"),
               control<QLineEdit>(*w, "txtDataSource"), control<QLineEdit>(*w, "txtUserID"),
               control<QLineEdit>(*w, "txtPassword"), control<QLineEdit>(*w, "txtVersao"),
               control<QLineEdit>(*w, "txtTrace")}) {
-            QVERIFY(campo->text().isEmpty());
+            QVERIFY(box->text().isEmpty());
         }
         QVERIFY(box->calls.empty());
 
         // Nothing read before is left: the product opened next from an empty folder offers
         // only its own connections, and no stored user id or password stands in for the
         // emptied boxes.
-        QTemporaryDir vazia;
-        vantor::test::openFile(*w, 2, vazia.path());
-        QCOMPARE(itens(control<QComboBox>(*w, "CmbBancoConexao")),
+        QTemporaryDir empty;
+        vantor::test::openFile(*w, 2, empty.path());
+        QCOMPARE(items(control<QComboBox>(*w, "CmbBancoConexao")),
                  QStringList({"Tvd", "Historico"}));
         control<QLineEdit>(*w, "txtUserID")->clear();
         control<QLineEdit>(*w, "txtPassword")->clear();
-        clicar(control<QPushButton>(*w, "cmdOperacao(1)"));
+        click(control<QPushButton>(*w, "cmdOperacao(1)"));
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text, QStringLiteral("Os campos são de preenchimento obrigatório!"));
-        QVERIFY(QDir(vazia.path()).isEmpty());
+        QVERIFY(QDir(empty.path()).isEmpty());
     }
 
     void exitAsksAndNoKeepsTheWindow() {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         box->answer(MessageBox::kNo);
-        clicar(control<QPushButton>(*w, "cmdOperacao(3)"));
+        click(control<QPushButton>(*w, "cmdOperacao(3)"));
         QCOMPARE(box->calls.size(), size_t{1});
         QCOMPARE(box->calls[0].text, QStringLiteral("Deseja realmente fechar?"));
         QCOMPARE(box->calls[0].style, 292);
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(w->isVisible());
 
         box->answer(MessageBox::kYes);
-        clicar(control<QPushButton>(*w, "cmdOperacao(3)"));
+        click(control<QPushButton>(*w, "cmdOperacao(3)"));
         QVERIFY(!w->isVisible());
     }
 
@@ -356,18 +356,18 @@ private slots:
     }
 
     void statusBarShowsVersionAndClock() {
-        const QString antes = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        const QString before = QTime::currentTime().toString(QStringLiteral("HH:mm"));
         w->tmrHora_Timer();
-        const QString depois = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        const QString after = QTime::currentTime().toString(QStringLiteral("HH:mm"));
         QCOMPARE(statusPanel(*w, 2), QStringLiteral("V.05.01.02"));
-        QVERIFY(statusPanel(*w, 3) == antes || statusPanel(*w, 3) == depois);
+        QVERIFY(statusPanel(*w, 3) == before || statusPanel(*w, 3) == after);
         QCOMPARE(control<QTimer>(*w, "tmrHora")->interval(), 60000);
         QVERIFY(control<QTimer>(*w, "tmrHora")->isActive());
     }
 
     void credentialsAreMaskedAndStored() {
-        abrir(0, QStringLiteral("Provider=SQLOLEDB;Data Source=srv;Initial Catalog=db;"
-                                "User Id=sa;Password=p=w;Versao=;Cache Size=1;"));
+        open(0, QStringLiteral("Provider=SQLOLEDB;Data Source=srv;Initial Catalog=db;"
+                               "User Id=sa;Password=p=w;Versao=;Cache Size=1;"));
         QCOMPARE(control<QLineEdit>(*w, "txtUserID")->text(), QStringLiteral("      "));
         QCOMPARE(control<QLineEdit>(*w, "txtPassword")->text(), QStringLiteral("      "));
         QCOMPARE(control<QLineEdit>(*w, "txtUserID")->echoMode(), QLineEdit::Password);
@@ -375,20 +375,20 @@ private slots:
         QCOMPARE(control<QLineEdit>(*w, "txtInitialCatalog")->text(), QStringLiteral("db"));
         QCOMPARE(control<QLineEdit>(*w, "txtCache")->text(), QStringLiteral("1"));
         // The untouched placeholders write the stored values back.
-        for (const char* ajuste :
+        for (const char* tuningBox :
              {"txtTrace", "TxtQtdConexoes", "txtTemplates", "txtTimeProced", "txtTimeConexoes"}) {
-            control<QLineEdit>(*w, ajuste)->setText(QStringLiteral("1"));
+            control<QLineEdit>(*w, tuningBox)->setText(QStringLiteral("1"));
         }
-        clicar(control<QPushButton>(*w, "cmdOperacao(1)"));
+        click(control<QPushButton>(*w, "cmdOperacao(1)"));
         QCOMPARE(box->calls.back().text, QStringLiteral("Arquivo Salvo com sucesso! "));
-        const QByteArray gravado =
-            vantor::test::readProtected(pasta->filePath(QStringLiteral("parambdxkq.dat")));
-        QVERIFY2(gravado.contains("User Id=sa;Password=p=w;"), gravado.constData());
+        const QByteArray written =
+            vantor::test::readProtected(folder->filePath(QStringLiteral("parambdxkq.dat")));
+        QVERIFY2(written.contains("User Id=sa;Password=p=w;"), written.constData());
     }
 
     void switchingConnectionsKeepsAbsentKeys() {
-        abrir(1, QStringLiteral("OPERACAO#Provider=SQLOLEDB;Initial Catalog=op;STARTLOG=1;"
-                                "Versao=2;#HISTORICO#Provider=SQLOLEDB;STARTLOG=0;#"));
+        open(1, QStringLiteral("OPERACAO#Provider=SQLOLEDB;Initial Catalog=op;STARTLOG=1;"
+                               "Versao=2;#HISTORICO#Provider=SQLOLEDB;STARTLOG=0;#"));
         QVERIFY(control<QCheckBox>(*w, "chkStartLog")->isChecked());
         QCOMPARE(statusPanel(*w, 1), QString());
         control<QComboBox>(*w, "CmbBancoConexao")->setCurrentIndex(1);
@@ -398,7 +398,7 @@ private slots:
     }
 
     void oldFormatAndSuggestedValues() {
-        abrir(1, QStringLiteral("Provider=MSDAORA;Data Source=velho;Cache Size=7;"));
+        open(1, QStringLiteral("Provider=MSDAORA;Data Source=velho;Cache Size=7;"));
         QCOMPARE(statusPanel(*w, 1), QStringLiteral("Paramêtros Sugeridos!"));
         QCOMPARE(control<QLineEdit>(*w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
         QCOMPARE(control<QLineEdit>(*w, "txtCache")->text(), QStringLiteral("100"));
@@ -409,7 +409,7 @@ private slots:
     }
 
     void oldFormatNoteWhenTheSectionIsFound() {
-        abrir(2, QStringLiteral("FILIAL#Data Source=f;#"));
+        open(2, QStringLiteral("FILIAL#Data Source=f;#"));
         control<QComboBox>(*w, "CmbBancoConexao")->setCurrentIndex(2);
         QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->currentText(),
                  QStringLiteral("FILIAL"));
@@ -419,7 +419,7 @@ private slots:
     }
 
     void suggestedDatabaseNameSurvivesAnOracleConnection() {
-        abrir(2, QStringLiteral("TVD#Provider=MSDAORA;Data Source=ora;#"));
+        open(2, QStringLiteral("TVD#Provider=MSDAORA;Data Source=ora;#"));
         QVERIFY(control<QRadioButton>(*w, "OptBanco(1)")->isChecked());
         QVERIFY(!control<QLineEdit>(*w, "txtInitialCatalog")->isEnabled());
         control<QComboBox>(*w, "CmbBancoConexao")->setCurrentIndex(1);
@@ -431,7 +431,7 @@ private slots:
     }
 
     void focusSelectsTheWholeText() {
-        abrir(0);
+        open(0);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->activateWindow();
@@ -452,8 +452,8 @@ private slots:
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QVERIFY(
             !(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        const QRect tela = w->screen()->availableGeometry();
-        QVERIFY((w->geometry().center() - tela.center()).manhattanLength() <= 2);
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY((w->geometry().center() - screen.center()).manhattanLength() <= 2);
         QCOMPARE(control<QComboBox>(*w, "cmbProduto")->geometry(),
                  vantor::twips(2880, 75, 1680, 315));
         QCOMPARE(control<QPushButton>(*w, "cmdOperacao(4)")->geometry(),
@@ -473,30 +473,30 @@ private slots:
         QCOMPARE(control<QLabel>(*w, "stbStatus.Panels(3)")->width(), vantor::twipsToPixels(1000));
         QCOMPARE(control<QLineEdit>(*w, "txtPassword")->echoMode(), QLineEdit::Password);
         // Keyboard order: product, directory options, path, "...", file name, SQL, log, ...
-        QCOMPARE(proximoTab(control<QComboBox>(*w, "cmbProduto")),
+        QCOMPARE(nextTab(control<QComboBox>(*w, "cmbProduto")),
                  control<QRadioButton>(*w, "optDiretorio(0)"));
-        QCOMPARE(proximoTab(control<QLineEdit>(*w, "txtNomeArquivo")),
+        QCOMPARE(nextTab(control<QLineEdit>(*w, "txtNomeArquivo")),
                  control<QRadioButton>(*w, "OptBanco(0)"));
-        QCOMPARE(proximoTab(control<QLineEdit>(*w, "txtTimeConexoes")),
+        QCOMPARE(nextTab(control<QLineEdit>(*w, "txtTimeConexoes")),
                  control<QPushButton>(*w, "cmdOperacao(1)"));
-        QCOMPARE(proximoTab(control<QComboBox>(*w, "CmbBancoConexao")),
+        QCOMPARE(nextTab(control<QComboBox>(*w, "CmbBancoConexao")),
                  control<QPushButton>(*w, "cmdOperacao(0)"));
     }
 
     void pickerCancelledBeforeAnyConfirmationGivesALoneSeparator() {
-        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
+        click(control<QRadioButton>(*w, "optDiretorio(1)"));
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<vantor::frmDiretorio*>(QApplication::activeModalWidget());
             QVERIFY(picker);
             QTest::mouseClick(control<QPushButton>(*picker, "cmdCancelar"), Qt::LeftButton);
         });
-        clicar(control<QPushButton>(*w, "cmdPath"));
+        click(control<QPushButton>(*w, "cmdPath"));
         QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), QStringLiteral("/"));
         QVERIFY(box->calls.empty());
     }
 
     void pickerOkReturnsTheOpenedDirectory() {
-        clicar(control<QRadioButton>(*w, "optDiretorio(1)"));
+        click(control<QRadioButton>(*w, "optDiretorio(1)"));
         QTimer::singleShot(0, [] {
             auto* picker = qobject_cast<vantor::frmDiretorio*>(QApplication::activeModalWidget());
             QVERIFY(picker);
@@ -504,7 +504,7 @@ private slots:
                      vantor::currentDirectory());
             QTest::mouseClick(control<QPushButton>(*picker, "cmdOK"), Qt::LeftButton);
         });
-        clicar(control<QPushButton>(*w, "cmdPath"));
+        click(control<QPushButton>(*w, "cmdPath"));
         QCOMPARE(control<QLineEdit>(*w, "txtPath")->text(), vantor::currentDirectory() + "/");
     }
 };

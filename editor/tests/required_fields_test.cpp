@@ -11,19 +11,19 @@ namespace vantor {
 namespace {
 
 // Every field filled.
-ConfigRecord completo() {
+ConfigRecord complete() {
     return test::suggestedRecord(true, QStringLiteral("1.09"), false);
 }
 
 TEST(RequiredFields, EachProductRequiresItsOwnFields) {
-    struct Caso {
-        const char* nome;
-        std::optional<Product> produto;
-        std::function<void(FileTarget&, ConfigRecord&)> mudar;
-        bool valido;
+    struct Case {
+        const char* name;
+        std::optional<Product> product;
+        std::function<void(FileTarget&, ConfigRecord&)> change;
+        bool valid;
     };
     const QString blank = QStringLiteral("   ");
-    const Caso casos[] = {
+    const Case cases[] = {
         {"everything filled", Product::PLM, [](auto&, auto&) {}, true},
         {"blank file name", Product::TVD, [&](auto& d, auto&) { d.fileName = blank; }, false},
         {"blank path with Outro:", Product::PLM, [&](auto& d, auto&) { d.otherDirectory = true; },
@@ -74,22 +74,22 @@ TEST(RequiredFields, EachProductRequiresItsOwnFields) {
          },
          true},
     };
-    for (const Caso& c : casos) {
-        FileTarget destino{false, QString(), QStringLiteral("parambdxkq.dat")};
-        ConfigRecord registro = completo();
-        c.mudar(destino, registro);
-        EXPECT_EQ(requiredFieldsFilled(c.produto, destino, registro, {}, {}), c.valido) << c.nome;
+    for (const Case& c : cases) {
+        FileTarget target{false, QString(), QStringLiteral("parambdxkq.dat")};
+        ConfigRecord record = complete();
+        c.change(target, record);
+        EXPECT_EQ(requiredFieldsFilled(c.product, target, record, {}, {}), c.valid) << c.name;
     }
 }
 
 TEST(RequiredFields, BlankCredentialBoxesStandForTheStoredValues) {
-    ConfigRecord r = completo();
+    ConfigRecord r = complete();
     r.userId = QStringLiteral("      ");
     r.password = QStringLiteral("      ");
-    const FileTarget destino{false, QString(), QStringLiteral("wbn_config.wbn")};
-    EXPECT_TRUE(requiredFieldsFilled(Product::GuiPLM, destino, r, "sa", "pw"));
-    EXPECT_FALSE(requiredFieldsFilled(Product::GuiPLM, destino, r, "sa", " "));
-    EXPECT_FALSE(requiredFieldsFilled(Product::GuiPLM, destino, r, {}, "pw"));
+    const FileTarget target{false, QString(), QStringLiteral("wbn_config.wbn")};
+    EXPECT_TRUE(requiredFieldsFilled(Product::GuiPLM, target, r, "sa", "pw"));
+    EXPECT_FALSE(requiredFieldsFilled(Product::GuiPLM, target, r, "sa", " "));
+    EXPECT_FALSE(requiredFieldsFilled(Product::GuiPLM, target, r, {}, "pw"));
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ fi
 pid=$!
 trap 'kill "$pid" "$xvfb_pid" 2>/dev/null || true' EXIT
 
-source "$(dirname "$0")/support/janela_x.sh"
+source "$(dirname "$0")/support/window_x.sh"
 
 # Prints the id of the top-level window with exactly this title, once it is mapped.
 wait_window() {
   local title=$1
   for _ in $(seq 1 200); do
-    if janela_mapeada "$title"; then
+    if mapped_window "$title"; then
       return 0
     fi
     if ! kill -0 "$pid" 2>/dev/null; then

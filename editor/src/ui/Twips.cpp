@@ -8,14 +8,14 @@
 namespace vantor {
 
 namespace {
-constexpr double kTwipsPorPolegada = 1440.0;
-constexpr double kPontosFonte = 8.25;
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kFontPoints = 8.25;
 }  // namespace
 
 int twipsToPixels(int twips) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return static_cast<int>(std::lround(twips * dpi / kTwipsPorPolegada));
+    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
 }
 
 QRect twips(int left, int top, int width, int height) {
@@ -34,19 +34,19 @@ void place(QWidget* widget, int left, int top) {
 QFont systemFont(bool bold) {
     // Built once: resolving the families against the installed fonts is the slow part.
     static const QFont normal = [] {
-        QFont fonte;
-        fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                           QStringLiteral("DejaVu Sans Condensed")});
-        fonte.setStyleHint(QFont::SansSerif);
-        fonte.setPointSizeF(kPontosFonte);
+        QFont font;
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                          QStringLiteral("DejaVu Sans Condensed")});
+        font.setStyleHint(QFont::SansSerif);
+        font.setPointSizeF(kFontPoints);
         // Set explicitly, so a control inside a bold frame does not inherit the bold.
-        fonte.setWeight(QFont::Normal);
-        return fonte;
+        font.setWeight(QFont::Normal);
+        return font;
     }();
     static const QFont boldFont = [] {
-        QFont fonte = normal;
-        fonte.setWeight(QFont::Bold);
-        return fonte;
+        QFont font = normal;
+        font.setWeight(QFont::Bold);
+        return font;
     }();
     return bold ? boldFont : normal;
 }

@@ -160,7 +160,7 @@ void frmDiretorio::showEvent(QShowEvent* event) {
 
 void frmDiretorio::setDrive(const QString& root) {
     {
-        const QSignalBlocker bloqueio(unidade);
+        const QSignalBlocker blocker(unidade);
         unidade->clear();
         unidade->addItems(drives());
         if (unidade->findText(root) < 0) {
@@ -174,10 +174,10 @@ void frmDiretorio::setDrive(const QString& root) {
 void frmDiretorio::Form_Load() {
     try {
         FileSystemObject fso;
-        const QString inicio =
+        const QString start =
             fso.FolderExists(sDirPadrao) ? sDirPadrao : QCoreApplication::applicationDirPath();
-        setDrive(driveOf(inicio));
-        diretorio->setPath(inicio);
+        setDrive(driveOf(start));
+        diretorio->setPath(start);
     } catch (...) {
         reportFailure();
     }

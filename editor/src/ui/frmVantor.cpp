@@ -47,11 +47,11 @@ constexpr int kSectionedMode = 4;
 class MaskStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* retorno) const override {
+                  QStyleHintReturn* returned) const override {
         if (hint == SH_LineEdit_PasswordCharacter) {
             return '*';
         }
-        return QProxyStyle::styleHint(hint, option, widget, retorno);
+        return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 };
 
@@ -507,20 +507,20 @@ QString frmVantor::fnStrArquivo() {
 void frmVantor::cmdOperacao_Click(int index) {
     const InputExclusion exclusion(this);
     try {
-        const int produto = cmbProduto->currentIndex();
+        const int product = cmbProduto->currentIndex();
         switch (index) {
             case 0:
-                if (!productAt(produto)) {
+                if (!productAt(product)) {
                     messages_->show(messages::kSelectProduct, MessageBox::kInformation,
                                     MessageBox::kCaptionAttention);
                     return;
                 }
-                sbHabilitaTela(modeFor(*productAt(produto)));
+                sbHabilitaTela(modeFor(*productAt(product)));
                 CarregaArquivo();
                 sbCarregaBancos();
                 break;
             case 1:
-                if (fnValidaCampos(produto)) {
+                if (fnValidaCampos(product)) {
                     sbGeraArquivo(session_.storedUserId(), session_.storedPassword());
                 }
                 break;
@@ -535,7 +535,7 @@ void frmVantor::cmdOperacao_Click(int index) {
                 }
                 break;
             case 4:
-                if (fnValidaCampos(produto)) {
+                if (fnValidaCampos(product)) {
                     sbTestaConexao(session_.storedUserId(), session_.storedPassword());
                 }
                 break;

@@ -10,6 +10,6 @@ namespace vantor::test {
 // The template value: nineteen characters, two backslashes before and after "dad".
 extern const QString kSuggestedTemplate;
 
-ConfigRecord suggestedRecord(bool sqlServer, const QString& versao, bool startLog);
+ConfigRecord suggestedRecord(bool sqlServer, const QString& version, bool startLog);
 
 }  // namespace vantor::test

@@ -21,31 +21,31 @@ namespace vantor::test {
 
 // Chooses the product, "Outro:" with the folder, and presses "&OK". A save resets the fields
 // but keeps the window's mode, so an open window first returns to idle with "&Cancelar".
-inline void openFile(frmVantor& janela, int produto, const QString& pasta) {
-    if (janela.modoTela != 0) {
-        control<QPushButton>(janela, "cmdOperacao(2)")->click();
+inline void openFile(frmVantor& window, int product, const QString& folder) {
+    if (window.modoTela != 0) {
+        control<QPushButton>(window, "cmdOperacao(2)")->click();
     }
-    control<QComboBox>(janela, "cmbProduto")->setCurrentIndex(produto);
-    control<QRadioButton>(janela, "optDiretorio(1)")->setChecked(true);
-    control<QLineEdit>(janela, "txtPath")->setText(pasta);
-    control<QPushButton>(janela, "cmdOperacao(0)")->click();
+    control<QComboBox>(window, "cmbProduto")->setCurrentIndex(product);
+    control<QRadioButton>(window, "optDiretorio(1)")->setChecked(true);
+    control<QLineEdit>(window, "txtPath")->setText(folder);
+    control<QPushButton>(window, "cmdOperacao(0)")->click();
 }
 
-inline void openFile(frmVantor& janela, Product produto, const QString& pasta) {
-    openFile(janela, static_cast<int>(produto), pasta);
+inline void openFile(frmVantor& window, Product product, const QString& folder) {
+    openFile(window, static_cast<int>(product), folder);
 }
 
-// A window whose dialogs go to a message box of type Caixa, kept for the test to read.
+// A window whose dialogs go to a message box of type Box, kept for the test to read.
 // The session, when given, binds the store library, the clock or the file system the test
 // chooses.
-template <typename Caixa = ScriptedMessageBox>
+template <typename Box = ScriptedMessageBox>
 struct TestWindow {
     explicit TestWindow(ConfigSession session = {})
-        : caixa(std::make_shared<Caixa>()), w(caixa, std::move(session)) {}
+        : box(std::make_shared<Box>()), w(box, std::move(session)) {}
 
-    void abrir(int produto, const QString& pasta) { openFile(w, produto, pasta); }
+    void open(int product, const QString& folder) { openFile(w, product, folder); }
 
-    std::shared_ptr<Caixa> caixa;
+    std::shared_ptr<Box> box;
     frmVantor w;
 };
 

@@ -2,7 +2,7 @@
 
 # Prints the id of the top-level window titled exactly $1 when it is mapped (viewable);
 # prints nothing and fails otherwise.
-janela_mapeada() {
+mapped_window() {
   local id
   id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1 }' || true)
   id=${id%%$'\n'*}

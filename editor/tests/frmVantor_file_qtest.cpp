@@ -257,7 +257,7 @@ void FrmVantorFileTest::refusedConversionShowsTheOldText() {
 void FrmVantorFileTest::requiredFields() {
     struct Case {
         int product;
-        QLineEdit* (*box)(frmVantor&);
+        QLineEdit* (*field)(frmVantor&);
     };
     const Case cases[] = {
         {0, [](frmVantor& w) { return control<QLineEdit>(w, "txtCache"); }},
@@ -268,7 +268,7 @@ void FrmVantorFileTest::requiredFields() {
     for (const Case& c : cases) {
         Window j;
         j.open(c.product, folder());
-        c.box(j.w)->setText(QStringLiteral("   "));
+        c.field(j.w)->setText(QStringLiteral("   "));
         control<QPushButton>(j.w, "cmdOperacao(1)")->click();
         QCOMPARE(j.box->calls.size(), size_t(1));
         QCOMPARE(j.lastMessage(), QStringLiteral("Os campos são de preenchimento obrigatório!"));

@@ -308,12 +308,12 @@ private slots:
         QVERIFY(!control<QCheckBox>(*w, "chkStartLog")->isChecked());
         QCOMPARE(control<QComboBox>(*w, "CmbBancoConexao")->count(), 0);
         QVERIFY(control<QComboBox>(*w, "CmbBancoConexao")->currentText().isEmpty());
-        for (QLineEdit* box :
+        for (QLineEdit* field :
              {control<QLineEdit>(*w, "txtPath"), control<QLineEdit>(*w, "txtNomeArquivo"),
               control<QLineEdit>(*w, "txtDataSource"), control<QLineEdit>(*w, "txtUserID"),
               control<QLineEdit>(*w, "txtPassword"), control<QLineEdit>(*w, "txtVersao"),
               control<QLineEdit>(*w, "txtTrace")}) {
-            QVERIFY(box->text().isEmpty());
+            QVERIFY(field->text().isEmpty());
         }
         QVERIFY(box->calls.empty());
 

@@ -83,18 +83,37 @@ QByteArray bytesOf(const QString& text) {
     return windows1252::encode(text).value();
 }
 
+// A moment of a day whose access code differs from today's in its date check digit, so that
+// the store refuses a code built for it, as one built just before midnight and checked after.
+std::time_t dayWithAnotherCheckDigit() {
+    const std::time_t now = std::time(nullptr);
+    AccessCodeBuilder probe;
+    const char today = probe.build()[5];
+    for (int days = 1; days < 100; ++days) {
+        const std::time_t day = now - days * 24 * 3600;
+        probe.setClock([day] { return day; });
+        if (probe.build()[5] != today) {
+            return day;
+        }
+    }
+    ADD_FAILURE() << "every day gives today's check digit";
+    return now;
+}
+
 // What the caller of a save ends with: the required fields first, then the session's checks.
 struct SaveOutcome {
     bool filled = true;
     SaveCheck::Status status = SaveCheck::Status::Ready;
     SaveRefusal refusal = SaveRefusal::None;
     QString offending;
+    int storeCode = 0;
     bool operator==(const SaveOutcome&) const = default;
 };
 
 void PrintTo(const SaveOutcome& outcome, std::ostream* out) {
     *out << "{filled " << outcome.filled << ", status " << int(outcome.status) << ", refusal "
-         << int(outcome.refusal) << ", \"" << outcome.offending.toStdString() << "\"}";
+         << int(outcome.refusal) << ", \"" << outcome.offending.toStdString() << "\", code "
+         << outcome.storeCode << '}';
 }
 
 const SaveOutcome kSaved{};
@@ -190,7 +209,7 @@ protected:
             EXPECT_TRUE(written.written);
             EXPECT_EQ(written.storeCode, check.text.text.size());
         }
-        return {true, check.status, check.text.refusal, check.text.offending};
+        return {true, check.status, check.text.refusal, check.text.offending, check.storeCode};
     }
 
     QTemporaryDir dir_;
@@ -307,21 +326,8 @@ TEST_F(ConfigSessionTest, MissingFileOffersEachProductsSuggestedValues) {
 TEST_F(ConfigSessionTest, RefusedOrUnreadableFileIsNamedAndLeftAlone) {
     protectStoredText(Product::TVD);
     const QByteArray protectedBytes = fileBytes(Product::TVD);
-    // An access code of a day whose check digit differs from today's: the store refuses it.
-    const std::time_t now = std::time(nullptr);
-    std::time_t otherDay = now;
-    AccessCodeBuilder probe;
-    const char today = probe.build()[5];
-    for (int days = 1; days < 100 && otherDay == now; ++days) {
-        probe.setClock([&] { return now - days * 86400; });
-        if (probe.build()[5] != today) {
-            otherDay = now - days * 86400;
-        }
-    }
-    ASSERT_NE(otherDay, now);
-
     ConfigSession stale = sessionFor(Product::TVD);
-    stale.accessCodes().setClock([otherDay] { return otherDay; });
+    stale.accessCodes().setClock([day = dayWithAnotherCheckDigit()] { return day; });
     const LoadResult refusal = stale.load();
     EXPECT_EQ(refusal.status, Status::StoreRefused);
     EXPECT_EQ(refusal.storeCode, -3);
@@ -461,6 +467,15 @@ TEST_F(ConfigSessionTest, EveryGuardOfTheSaveLeavesTheFileAsItWas) {
         {"GuiPLM: saved again without a new load", Product::GuiPLM,
          [](ConfigSession& s, ConfigRecord&, QString&) { s.reset(); },
          stopped(SaveCheck::Status::MustReload)},
+        {"TVD: the last load could not read the file",
+         Product::TVD,
+         [](ConfigSession& s, ConfigRecord&, QString&) {
+             // Refused just after midnight; the save's code, a moment later, is accepted.
+             s.accessCodes().setClock([day = dayWithAnotherCheckDigit()] { return day; });
+             s.load();
+             s.accessCodes().setClock([] { return std::time(nullptr); });
+         },
+         {true, SaveCheck::Status::Unread, SaveRefusal::None, QString(), -3}},
         {"the folder gone", Product::PLM,
          [](ConfigSession& s, ConfigRecord&, QString&) {
              s.setDirectory(DirectoryChoice::Other,

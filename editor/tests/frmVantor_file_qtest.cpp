@@ -14,6 +14,7 @@
 
 #include "core/ConfigSession.h"
 #include "core/FileSystemObject.h"
+#include "core/Messages.h"
 #include "core/RuntimeError.h"
 #include "core/SecureStoreLibrary.h"
 #include "support/Controls.h"
@@ -105,6 +106,7 @@ private slots:
     void libraryResults_data();
     void libraryResults();
     void accessCodeOfAnotherDay();
+    void saveAfterARefusedReadLeavesTheFile();
     void missingLibrary_data();
     void missingLibrary();
 
@@ -489,6 +491,30 @@ void FrmVantorFileTest::accessCodeOfAnotherDay() {
     QVERIFY(k.box->calls.empty());
     QCOMPARE(statusPanel(k.w, 1), QStringLiteral("Paramêtros Sugeridos!"));
     QCOMPARE(control<QLineEdit>(k.w, "txtDataSource")->text(), QStringLiteral("Servidor Banco"));
+    QCOMPARE(contentOf(target), protectedBytes);
+}
+
+// A load that the store refused shows suggested values; saving them would replace the file's
+// sections unseen, so the save stops, says why and keeps the window for a new load.
+void FrmVantorFileTest::saveAfterARefusedReadLeavesTheFile() {
+    const QString target = fileOfProduct(1);
+    QVERIFY(test::writeProtected(target,
+                                 "OPERACAO#Provider=SQLOLEDB;Data Source=a;#HISTORICO#"
+                                 "Provider=MSDAORA;#") > 0);
+    const QByteArray protectedBytes = contentOf(target);
+
+    // The load's code is built just before midnight, the save's a moment after it.
+    auto clock = std::make_shared<std::time_t>(anotherDayWithAnotherDigit());
+    ConfigSession session;
+    session.accessCodes().setClock([clock] { return *clock; });
+    Window j(std::move(session));
+    j.open(1, folder());
+    QCOMPARE(statusPanel(j.w, 1), QStringLiteral("Paramêtros Sugeridos!"));
+    *clock = std::time(nullptr);
+    j.save();
+    QCOMPARE(j.lastMessage(), messages::unreadFile(-3));
+    QCOMPARE(j.box->calls.back().style, MessageBox::kCritical);
+    QCOMPARE(j.w.modoTela, 4);
     QCOMPARE(contentOf(target), protectedBytes);
 }
 

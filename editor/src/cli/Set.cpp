@@ -98,6 +98,8 @@ int save(ConfigSession& session, const ConfigRecord& record, const QString& conn
             return fail(path, describe(messages::missingDirectory()));
         case SaveCheck::Status::MustReload:
             return fail(path, messages::kMustReload);
+        case SaveCheck::Status::Unread:
+            return fail(path, messages::unreadFile(check.storeCode));
         case SaveCheck::Status::Refused:
             return fail(path, messages::saveRefusal(check.text));
     }

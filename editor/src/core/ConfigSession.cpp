@@ -57,8 +57,12 @@ LoadResult ConfigSession::load(LoadMode mode) {
     const std::unique_ptr<FileSystemObject> files = fileSystems_();
     const QString path = filePath();
     LoadResult result;
+    unreadStoreCode_ = 0;
     if (files->FileExists(path)) {
         result = readProtected(*files, path, mode);
+    }
+    if (result.status == LoadResult::Status::StoreRefused) {
+        unreadStoreCode_ = result.storeCode;
     }
     fileLoaded_ = true;
     return result;
@@ -152,6 +156,11 @@ SaveCheck ConfigSession::checkSave(const ConfigRecord& record, const QString& co
     if (product_ == Product::GuiPLM && !fileLoaded_) {
         return {Status::MustReload, {}};
     }
+    // The text that the load left is not the file's: merged into it, the save would replace
+    // every other connection of the file with nothing.
+    if (unreadStoreCode_ != 0) {
+        return {Status::Unread, {}, unreadStoreCode_};
+    }
     TextToSave text = composeTextToSave(product_, record, loadBuffer_, connection, storedUserId_,
                                         storedPassword_);
     const Status status = text.refusal == SaveRefusal::None ? Status::Ready : Status::Refused;
@@ -170,6 +179,7 @@ WriteResult ConfigSession::write(const QString& text) {
 void ConfigSession::reset() {
     loadBuffer_ = blankBuffer();
     fileLoaded_ = false;
+    unreadStoreCode_ = 0;
     storedUserId_.clear();
     storedPassword_.clear();
 }

@@ -63,10 +63,12 @@ struct SaveCheck {
         Ready,             // text holds what to write
         MissingDirectory,  // the folder of the path does not exist
         MustReload,        // GuiPLM is saved only right after a load
+        Unread,            // the file is there but the store refused the last load
         Refused,           // the text was refused; text.refusal says why
     };
     Status status = Status::Ready;
     TextToSave text;
+    int storeCode = 0;  // Unread: the store's answer to that load
 };
 
 struct WriteResult {
@@ -90,6 +92,7 @@ public:
     FileTarget fileTarget() const;
 
     // Reads the product's file into the text. A missing file leaves the text as it was.
+    // After a read that the store refused, the save stops short of the file (Unread).
     LoadResult load(LoadMode mode = LoadMode::Convert);
 
     // The connections offered after a load, and whether the user may name another one.
@@ -143,6 +146,7 @@ private:
     QString fileName_;
     QString loadBuffer_;
     bool fileLoaded_ = false;
+    int unreadStoreCode_ = 0;  // the store's refusal of the last load; 0 when it read the file
     QString storedUserId_;
     QString storedPassword_;
     SecureStoreLibrary store_;

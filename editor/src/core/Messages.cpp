@@ -38,6 +38,14 @@ QString outsideCodePage(const QString& character) {
         .arg(character);
 }
 
+QString unreadFile(int storeCode) {
+    return QStringLiteral(
+               "O arquivo selecionado não pôde ser lido (código %1) e não foi alterado: salvar "
+               "agora substituiria as conexões que ele guarda. Carregue-o novamente antes de "
+               "salvar.")
+        .arg(storeCode);
+}
+
 QString saveRefusal(const TextToSave& text) {
     switch (text.refusal) {
         case SaveRefusal::SeparatorInValue:

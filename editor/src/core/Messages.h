@@ -51,6 +51,9 @@ QString separatorInValue(const QString& separator);
 // A character that the file's code page cannot hold.
 QString outsideCodePage(const QString& character);
 
+// The save stops before it replaces a file that the store refused to read at the load.
+QString unreadFile(int storeCode);
+
 // Why the save refused its text (for a refusal other than None).
 QString saveRefusal(const TextToSave& text);
 

@@ -63,6 +63,11 @@ bool frmVantor::saveCheckPassed(const SaveCheck& check) {
                             MessageBox::kCaptionAttention);
             sbLimpaTela();
             return false;
+        case SaveCheck::Status::Unread:
+            // The window keeps its values: a new load brings the file's own back.
+            messages_->show(messages::unreadFile(check.storeCode), MessageBox::kCritical,
+                            MessageBox::kCaptionAttention);
+            return false;
         case SaveCheck::Status::Refused:
             break;
     }

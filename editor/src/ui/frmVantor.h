@@ -68,7 +68,30 @@ public:
     // Window mode: 0 idle, 3 a PLM file open, 4 a GuiPLM or TVD file open.
     int modoTela = 0;
 
-    // Controls.
+    // The system colours by their index: 5 window background, 11 inactive border.
+    static QColor systemColor(int index);
+
+private:
+    // The record of the connection now shown, as the writer and the test take it.
+    ConfigRecord shownRecord() const;
+    // Text of a status bar panel, counted from 1.
+    QString statusPanel(int position) const;
+    void setStatusPanel(int position, const QString& text);
+    TestAnswer awaitTest(const ConnectionValues& values);
+    void createControls();
+    void nameControls();
+    void connectEvents();
+    void defineTabOrder();
+    void syncSession();
+    QLineEdit* textBox(const FieldInfo& info) const;
+    void showSuggested();
+    void showField(const FieldValue& value);
+    void reportFailure(const QString& lead, const QString& caption);
+    void setMasked(QLineEdit* box, bool masked);
+    void showPlaceholder(QLineEdit* box);
+    bool saveCheckPassed(const SaveCheck& check);
+
+    // The controls, each also found by its name as its object name.
     QLabel* Label1 = nullptr;
     QComboBox* cmbProduto = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -98,29 +121,6 @@ public:
     QGroupBox* Frame1 = nullptr;
     QStatusBar* stbStatus = nullptr;
     QTimer* tmrHora = nullptr;
-
-    // The system colours by their index: 5 window background, 11 inactive border.
-    static QColor systemColor(int index);
-
-private:
-    // The record of the connection now shown, as the writer and the test take it.
-    ConfigRecord shownRecord() const;
-    // Text of a status bar panel, counted from 1.
-    QString statusPanel(int position) const;
-    void setStatusPanel(int position, const QString& text);
-    TestAnswer awaitTest(const ConnectionValues& values);
-    void createControls();
-    void nameControls();
-    void connectEvents();
-    void defineTabOrder();
-    void syncSession();
-    QLineEdit* textBox(const FieldInfo& info) const;
-    void showSuggested();
-    void showField(const FieldValue& value);
-    void reportFailure(const QString& lead, const QString& caption);
-    void setMasked(QLineEdit* box, bool masked);
-    void showPlaceholder(QLineEdit* box);
-    bool saveCheckPassed(const SaveCheck& check);
 
     std::shared_ptr<MessageBox> messages_;
     ConfigSession session_;

@@ -1,11 +1,18 @@
 // What a save may replace and what a refused or failed save leaves behind:
 // files the caller may not write, symbolic links, folders that refuse new
-// files, full disks, leftovers of killed saves and saves of one file at once.
+// files, full disks, leftovers of killed saves and saves of one file at once;
+// and what a saved file keeps of the old one.
 #include <gtest/gtest.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +73,66 @@ void expect_untouched(const std::string& path, const Snapshot& before) {
     EXPECT_EQ(now.st_mode, before.info.st_mode);
     EXPECT_EQ(now.st_uid, before.info.st_uid);
     EXPECT_EQ(now.st_gid, before.info.st_gid);
+}
+
+// Every extended attribute of a file (its ACL among them), by name.
+using Attributes = std::map<std::string, Bytes>;
+
+Attributes attributes_of(const std::string& path) {
+    std::vector<char> names(64 * 1024);
+    const ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
+    EXPECT_GE(length, 0) << path << ": " << std::strerror(errno);
+    Attributes attributes;
+    for (ssize_t at = 0; at < length; at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        Bytes value(64 * 1024);
+        const ssize_t size = lgetxattr(path.c_str(), name, value.data(), value.size());
+        EXPECT_GE(size, 0) << name;
+        value.resize(size > 0 ? size : 0);
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+void append_le(Bytes& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// An ACL in the kernel's attribute form that matches mode and also lets
+// reader read: the form setfacl -m u:<reader>:r writes.
+Bytes acl_of(mode_t mode, uid_t reader) {
+    const std::uint32_t anyone = static_cast<std::uint32_t>(ACL_UNDEFINED_ID);
+    const struct {
+        std::uint16_t tag;
+        mode_t permissions;
+        std::uint32_t id;
+    } entries[] = {
+        {ACL_USER_OBJ, (mode >> 6) & 7, anyone},
+        {ACL_USER, ACL_READ, reader},
+        {ACL_GROUP_OBJ, (mode >> 3) & 7, anyone},
+        {ACL_MASK, ((mode >> 3) & 7) | ACL_READ, anyone},
+        {ACL_OTHER, mode & 7, anyone},
+    };
+    Bytes acl;
+    append_le(acl, POSIX_ACL_XATTR_VERSION, 4);
+    for (const auto& entry : entries) {
+        append_le(acl, entry.tag, 2);
+        append_le(acl, entry.permissions, 2);
+        append_le(acl, entry.id, 4);
+    }
+    return acl;
+}
+
+bool set_attribute(const std::string& path, const char* name, const Bytes& value) {
+    return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// An installer's marks on a file: a user attribute, and an ACL that lets the
+// products' service account read it.
+bool mark(const std::string& path, mode_t mode) {
+    const Bytes origin{'s', 'e', 't', 'u', 'p'};
+    return chmod(path.c_str(), mode) == 0 && set_attribute(path, "user.qrn.origin", origin) &&
+           set_attribute(path, "system.posix_acl_access", acl_of(mode, test::kOtherUser));
 }
 
 class SaveSafety : public ::testing::Test {
@@ -304,6 +371,58 @@ TEST_F(SaveSafety, FullDiskRefusesBeforeTheFileChanges) {
     }
 }
 
+// The marks must survive saves by another user too: in place, where the
+// folder refuses new files, the file itself is rewritten; a replacement
+// carries them over. What that user may not read cannot be carried over, and
+// the save is refused rather than dropping it.
+TEST_F(SaveSafety, SavesKeepAclsAndExtendedAttributes) {
+    const std::string probe = dir_.file("probe.dat");
+    ASSERT_EQ(write(probe, 100), 100);
+    if (!mark(probe, 0640))
+        GTEST_SKIP() << "no ACLs or user attributes on this disk: " << std::strerror(errno);
+    if (!test::can_switch_users()) GTEST_SKIP() << "switching to another user needs root";
+    using test::kOtherUser, test::kSharedGroup, test::kUser, test::kUserGroup;
+    const PlaceCase cases[] = {
+        {"the caller's own file", kUser, 0755, kUser, kUserGroup, 0640, true, false},
+        {"a set-group-id file in the caller's group", kUser, 0755, kUser, kSharedGroup, 02660, true,
+         false},
+        {"a file in a folder that refuses new files", kUser, 0555, kUser, kUserGroup, 0640, true,
+         true},
+        {"a group-writable file of another user", kUser, 0755, kOtherUser, kSharedGroup, 0664, true,
+         false},
+        {"a file the caller may write but not read", kUser, 0755, kOtherUser, kSharedGroup, 0620,
+         false, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = folder("case" + std::to_string(index++), 0, 0755);
+        const std::string path = place + "/config.dat";
+        ASSERT_EQ(write(path, 100), 100);
+        ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_TRUE(mark(path, c.fileMode));
+        ASSERT_EQ(chown(place.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod(place.c_str(), c.folderMode), 0);
+        const Snapshot before = snapshot_of(path);
+        const Attributes marks = attributes_of(path);
+
+        const test::User user{kUser, kUserGroup, {kSharedGroup}};
+        const std::int32_t result = test::run_as(user, [&] { return write(path, 200); });
+        EXPECT_EQ(tree_of(place), std::vector<std::string>{"config.dat"});
+        EXPECT_EQ(attributes_of(path), marks);
+        if (!c.saved) {
+            EXPECT_EQ(result, QRNSEC_FILE_ERROR);
+            expect_untouched(path, before);
+            continue;
+        }
+        ASSERT_EQ(result, 200);
+        EXPECT_EQ(read_back(path), text_of(200));
+        const struct stat after = info_of(path);
+        EXPECT_EQ(after.st_ino == before.info.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_mode, before.info.st_mode);
+    }
+}
+
 class EachStaging : public SaveSafety, public ::testing::WithParamInterface<Staging> {
 protected:
     bool replace(const std::string& path, const Bytes& content) {
@@ -328,6 +447,39 @@ TEST_P(EachStaging, ReplacementKeepsModeAndLeavesOnlyTheTarget) {
     EXPECT_EQ(test::read_file(path), second);
     EXPECT_EQ(info_of(path).st_mode & 07777, 0640u);
     EXPECT_EQ(dir_.entries(), std::vector<std::string>{"config.dat"});
+}
+
+struct InheritCase {
+    const char* what;
+    bool fileAcl;
+};
+
+// A folder's default ACL gives each new file an ACL; the replacement has the
+// target's ACL instead, or none where the target has none.
+TEST_P(EachStaging, ReplacementKeepsTheTargetsAclNotTheFolders) {
+    const InheritCase cases[] = {
+        {"a file with an ACL of its own", true},
+        {"a file without an ACL", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir place;
+        const std::string path = place.file("config.dat");
+        ASSERT_TRUE(replace(path, test::reference_write(text_of(40), kKeyText)));
+        if (!mark(path, 0640))
+            GTEST_SKIP() << "no ACLs or user attributes on this disk: " << std::strerror(errno);
+        if (!c.fileAcl) {
+            ASSERT_EQ(removexattr(path.c_str(), "system.posix_acl_access"), 0);
+        }
+        ASSERT_TRUE(
+            set_attribute(place.path(), "system.posix_acl_default", acl_of(0775, test::kUser)));
+        const Attributes marks = attributes_of(path);
+
+        ASSERT_TRUE(replace(path, test::reference_write(text_of(50), kKeyText)));
+        EXPECT_EQ(attributes_of(path), marks);
+        EXPECT_EQ(info_of(path).st_mode & 07777, 0640u);
+        EXPECT_EQ(place.entries(), std::vector<std::string>{"config.dat"});
+    }
 }
 
 // A killed save's temporary file is taken over or removed by the next save,

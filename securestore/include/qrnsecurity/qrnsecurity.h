@@ -103,9 +103,15 @@ enum qrnsecurity_result {
  *   file beside the target, flushed to disk, given the target's permission
  *   bits (and its owner and group where the caller may set them; otherwise it
  *   becomes the caller's, without set-id bits; a new file gets 0666 less the
- *   umask) and renamed over the target. Refused or failed (any negative
- *   result, a full disk or quota included): the target exactly as it was and
- *   no temporary file. Killed at any moment: the target old or new, complete.
+ *   umask), its access control list and its other extended attributes (user
+ *   attributes; security labels where the caller may set them, otherwise the
+ *   new file keeps the label the system gave it; a target without an ACL
+ *   gains none from the folder's default ACL) and renamed over the target.
+ *   An attribute that the caller may not read (on a file it may write but not
+ *   read) or may not set, other than a label, fails the save. Refused or
+ *   failed (any negative result, a full disk or quota included): the target
+ *   exactly as it was and no temporary file. Killed at any moment: the target
+ *   old or new, complete.
  *   The temporary file has no name where the file system allows it (O_TMPFILE)
  *   and is named ".<name>.qrnsecurity-tmp" only just before the rename;
  *   elsewhere it carries that name for the whole save. So kills leave at most
@@ -113,7 +119,8 @@ enum qrnsecurity_result {
  *   Saves of one file at the same time take turns and each completes.
  * - In place, only where the folder refuses new files (no write permission on
  *   the folder; or a shared sticky folder that lets the caller write, but not
- *   replace, another user's file). The target itself is rewritten: its new
+ *   replace, another user's file). The target itself is rewritten, so it
+ *   keeps its owner, mode, ACL and extended attributes as they are: its new
  *   size is reserved first, so a full disk refuses with the old content
  *   whole. This one path cannot survive a kill, a power cut or an I/O error
  *   during the write, any of which can leave the file torn.

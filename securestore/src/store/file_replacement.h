@@ -7,8 +7,9 @@
 // link is followed: the file it leads to gets the new content, or is created
 // when it does not exist, and the link stays. The new content goes to a
 // temporary file beside the target, is flushed to disk and then takes the
-// target's name; the target's permission bits and, where allowed, owner carry
-// over, and a new file gets the usual mode under the umask. Only where the
+// target's name; the target's permission bits, where the platform has them
+// its ACL and extended attributes, and, where allowed, owner carry over, and
+// a new file gets the usual mode under the umask. Only where the
 // folder refuses new files is the existing target rewritten in place: its new
 // size is reserved first, so a full disk refuses before any byte changes, but
 // a kill or an I/O error during that one write can tear the file.

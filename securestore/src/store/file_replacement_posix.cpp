@@ -12,14 +12,18 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "store/file_replacement.h"
 
@@ -36,6 +40,10 @@ constexpr int kNameAttempts = 64;
 // stopped process, and the save is refused rather than kept waiting.
 constexpr int kLockWaits = 1000;
 constexpr long kLockPauseNanoseconds = 2'000'000;
+// An attribute that keeps growing between asking its size and reading it is
+// being rewritten all the time; the save gives up rather than keep asking.
+constexpr int kSizeAttempts = 8;
+constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 class Descriptor {
 public:
@@ -233,6 +241,65 @@ bool lacks_unnamed_files(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
+// ENOTSUP is the same number on Linux.
+bool lacks_attributes(int error) {
+    return error == EOPNOTSUPP;
+}
+
+// Asks for the size first, then reads; what grew in between is asked again.
+template <typename Read>
+bool read_sized(const Read& read, std::vector<char>& out) {
+    for (int attempt = 0; attempt < kSizeAttempts; ++attempt) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) return false;
+        out.resize(static_cast<std::size_t>(size));
+        const ssize_t got = read(out.data(), out.size());
+        if (got >= 0) {
+            out.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+    errno = ERANGE;
+    return false;
+}
+
+// The names of fd's extended attributes, each one ending in a zero byte; none
+// on a file system without them.
+bool list_attributes(int fd, std::vector<char>& names) {
+    const auto list = [fd](char* buffer, std::size_t size) { return flistxattr(fd, buffer, size); };
+    if (read_sized(list, names)) {
+        if (!names.empty() && names.back() != '\0') names.push_back('\0');
+        return true;
+    }
+    names.clear();
+    return lacks_attributes(errno);
+}
+
+// Security labels and trusted attributes are the kernel's to set: for an
+// unprivileged caller the new file keeps the label it was given.
+bool kept_by_kernel(std::string_view name, int error) {
+    const bool guarded = name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0;
+    return guarded && (error == EPERM || error == EACCES);
+}
+
+bool copy_attribute(int from, int to, const char* name) {
+    std::vector<char> value;
+    const auto get = [from, name](char* buffer, std::size_t size) {
+        return fgetxattr(from, name, buffer, size);
+    };
+    // Removed since it was listed: nothing to copy.
+    if (!read_sized(get, value)) return errno == ENODATA;
+    if (fsetxattr(to, name, value.data(), value.size(), 0) == 0) return true;
+    return lacks_attributes(errno) || kept_by_kernel(name, errno);
+}
+
+// A folder's default ACL gives every new file an ACL of its own; a target
+// without one must not gain it through a save.
+bool drop_acl(int fd) {
+    return fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA || lacks_attributes(errno);
+}
+
 enum class Mode { refused, unnamed, named, in_place };
 
 }  // namespace
@@ -259,6 +326,7 @@ struct FileReplacement::State {
     bool open_named();
     bool fill_temporary(const unsigned char* content, std::size_t size);
     bool take_over_attributes();
+    bool take_over_extended_attributes();
     bool link_temporary();
     bool install(const unsigned char* content, std::size_t size);
     bool write_in_place(const unsigned char* content, std::size_t size);
@@ -359,7 +427,21 @@ bool FileReplacement::State::take_over_attributes() {
     // A set-id bit means "run as this owner": never handed to another one.
     if (now.st_uid != old.st_uid) mode &= ~S_ISUID;
     if (now.st_gid != old.st_gid) mode &= ~S_ISGID;
-    return fchmod(fd, mode) == 0;
+    return fchmod(fd, mode) == 0 && take_over_extended_attributes();
+}
+
+// ACLs (which travel as an attribute), user attributes and labels. After
+// fchmod, so that the last word on the permissions is the target's own ACL.
+bool FileReplacement::State::take_over_extended_attributes() {
+    std::vector<char> names;
+    if (!list_attributes(target.get(), names)) return false;
+    bool hasAcl = false;
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        if (!copy_attribute(target.get(), temporary.get(), name)) return false;
+        hasAcl = hasAcl || std::strcmp(name, kAccessAcl) == 0;
+    }
+    return hasAcl || drop_acl(temporary.get());
 }
 
 // Names the unnamed temporary, under a lock that tells other saves of the

@@ -423,6 +423,26 @@ TEST_F(SaveSafety, SavesKeepAclsAndExtendedAttributes) {
     }
 }
 
+// Labels are the system's to give: a caller that may not set the old file's
+// label saves all the same, and the new file has the label it was given.
+TEST_F(SaveSafety, LabelsTheCallerMayNotSetStayBehind) {
+    if (!test::can_switch_users()) GTEST_SKIP() << "switching to another user needs root";
+    const std::string place = folder("labelled", test::kUser, 0755);
+    const std::string path = place + "/config.dat";
+    ASSERT_EQ(write(path, 100), 100);
+    ASSERT_EQ(chown(path.c_str(), test::kUser, test::kUserGroup), 0);
+    ASSERT_TRUE(mark(path, 0640));
+    const char* const label = "security.qrn.label";
+    if (!set_attribute(path, label, Bytes{'x'}))
+        GTEST_SKIP() << "no security attributes on this disk: " << std::strerror(errno);
+    Attributes kept = attributes_of(path);
+    kept.erase(label);
+
+    EXPECT_EQ(test::run_as(test::User{}, [&] { return write(path, 200); }), 200);
+    EXPECT_EQ(attributes_of(path), kept);
+    EXPECT_EQ(read_back(path), text_of(200));
+}
+
 class EachStaging : public SaveSafety, public ::testing::WithParamInterface<Staging> {
 protected:
     bool replace(const std::string& path, const Bytes& content) {

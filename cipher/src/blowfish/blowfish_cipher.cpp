@@ -21,8 +21,8 @@ void checkBuffers(const std::uint8_t* input, const std::uint8_t* output, std::ui
 
 // Each loop reads its blocks before it writes them, so input and output may be
 // the same buffer. Blocks that do not depend on each other go several at a
-// time: eight in AVX2 registers, else three, the most whose halves fit in the
-// general registers.
+// time: kBlowfishWideLanes in AVX2 registers, else three, the most whose
+// halves fit in the general registers.
 constexpr std::size_t kLanes = 3;
 
 template <std::size_t Lanes>

@@ -1,4 +1,4 @@
-// Blowfish on sixteen blocks at once, for processors with AVX2.
+// Blowfish on kBlowfishWideLanes blocks at once, for processors with AVX2.
 #ifndef QRN_BLOWFISH_WIDE_H
 #define QRN_BLOWFISH_WIDE_H
 
@@ -10,8 +10,8 @@ namespace qrn {
 inline constexpr std::size_t kBlowfishWideLanes = 32;
 
 #if defined(QRN_X86_PATHS)
-// Enciphers (decrypt false) or deciphers the sixteen blocks whose words are
-// left[0..15] and right[0..15], in place, with the P-array p (18 words) and the
+// Enciphers (decrypt false) or deciphers the kBlowfishWideLanes blocks whose
+// words are left[i] and right[i], in place, with the P-array p (18 words) and the
 // four S-boxes s (4 x 256 words, one after the other). Only for processors
 // with AVX2.
 void blowfishCryptAvx2(const std::uint32_t* p, const std::uint32_t* s, bool decrypt,

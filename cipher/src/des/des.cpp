@@ -1,6 +1,7 @@
 #include "des/des.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -152,7 +153,7 @@ uint64_t load_be64(const uint8_t* bytes) {
 
 // Applies a 1-based permutation table to the lowest `width` bits of value.
 template <std::size_t N>
-uint64_t permute(uint64_t value, int width, const std::array<uint8_t, N>& table) {
+constexpr uint64_t permute(uint64_t value, int width, const std::array<uint8_t, N>& table) {
     uint64_t result = 0;
     for (uint8_t position : table) result = (result << 1) | ((value >> (width - position)) & 1);
     return result;
@@ -162,17 +163,79 @@ uint32_t rotate_left_28(uint32_t half, int count) {
     return ((half << count) | (half >> (28 - count))) & 0x0FFFFFFF;
 }
 
+struct RoundKeyWords {
+    uint32_t odd;
+    uint32_t even;
+};
+
 // Spreads a 48-bit subkey's eight groups over the two words that feistel reads.
-void store_round_key(uint64_t subkey, uint32_t* words) {
-    uint32_t odd = 0;
-    uint32_t even = 0;
+constexpr RoundKeyWords round_key_words(uint64_t subkey) {
+    RoundKeyWords words{0, 0};
     for (int box = 0; box < 8; ++box) {
         const uint32_t group = static_cast<uint32_t>(subkey >> (42 - 6 * box)) & 0x3F;
-        uint32_t& word = (box % 2 == 0) ? odd : even;
+        uint32_t& word = (box % 2 == 0) ? words.odd : words.even;
         word |= group << (24 - 8 * (box / 2));
     }
-    words[0] = odd;
-    words[1] = even;
+    return words;
+}
+
+// Both permuted choices move bits without combining them, so each is the OR of
+// the images of a few chunks of its input, one table lookup per chunk. Entry
+// [chunk][value] is the image of `value` placed at chunk `chunk`, chunks counted
+// from the most significant end of an input of Chunks * ChunkBits bits.
+template <typename Entry, int Chunks, int ChunkBits>
+using ChunkTables = std::array<std::array<Entry, std::size_t{1} << ChunkBits>, Chunks>;
+
+template <typename Entry, int Chunks, int ChunkBits, typename Image>
+constexpr ChunkTables<Entry, Chunks, ChunkBits> make_chunk_tables(Image image) {
+    ChunkTables<Entry, Chunks, ChunkBits> tables{};
+    for (int chunk = 0; chunk < Chunks; ++chunk) {
+        const int shift = ChunkBits * (Chunks - 1 - chunk);
+        for (uint64_t value = 0; value < tables[chunk].size(); ++value) {
+            tables[chunk][value] = image(value << shift);
+        }
+    }
+    return tables;
+}
+
+template <typename Entry, std::size_t Values, std::size_t Chunks>
+inline Entry look_up_chunks(const std::array<std::array<Entry, Values>, Chunks>& tables,
+                            uint64_t input) {
+    constexpr int kChunkBits = std::countr_zero(Values);
+    Entry result = 0;
+    for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
+        result |= tables[chunk][(input >> (kChunkBits * (Chunks - 1 - chunk))) & (Values - 1)];
+    }
+    return result;
+}
+
+// Key bits index these tables as data bits index the S-box tables. The three
+// take 6 KiB together, small enough to stay in the L1 cache beside kSpTables.
+//
+// Permuted choice 1 by key nibble: C in bits 28..55 of the entry, D in 0..27.
+constexpr auto kChoice1 = make_chunk_tables<uint64_t, 16, 4>(
+    [](uint64_t key) { return permute(key, 64, kPermutedChoice1); });
+
+// Permuted choice 2 by seven bits of C or of D. C alone feeds S-boxes 1 to 4,
+// whose groups lie in the upper halves of the round key's two words, and D alone
+// boxes 5 to 8, in the lower halves; so one 32-bit entry carries both halves
+// that a chunk touches: the odd word's half in bits 16..31, the even word's in
+// bits 0..15.
+constexpr auto kChoice2C = make_chunk_tables<uint32_t, 4, 7>([](uint64_t c) {
+    const RoundKeyWords words = round_key_words(permute(c << 28, 56, kPermutedChoice2));
+    return (words.odd & 0xFFFF0000) | (words.even >> 16);
+});
+constexpr auto kChoice2D = make_chunk_tables<uint32_t, 4, 7>([](uint64_t d) {
+    const RoundKeyWords words = round_key_words(permute(d, 56, kPermutedChoice2));
+    return (words.odd << 16) | (words.even & 0x0000FFFF);
+});
+
+// The round key of the halves C and D, in the two words that feistel reads.
+void store_round_key(uint32_t c, uint32_t d, uint32_t* words) {
+    const uint32_t upper = look_up_chunks(kChoice2C, c);
+    const uint32_t lower = look_up_chunks(kChoice2D, d);
+    words[0] = (upper & 0xFFFF0000) | (lower >> 16);
+    words[1] = (upper << 16) | (lower & 0x0000FFFF);
 }
 
 void reverse_round_keys(const uint32_t* encryption, uint32_t* decryption) {
@@ -185,14 +248,13 @@ void reverse_round_keys(const uint32_t* encryption, uint32_t* decryption) {
 }  // namespace
 
 void des_key_schedule(uint32_t* schedule, const uint8_t* key) {
-    const uint64_t chosen = permute(load_be64(key), 64, kPermutedChoice1);
+    const uint64_t chosen = look_up_chunks(kChoice1, load_be64(key));
     uint32_t c = static_cast<uint32_t>(chosen >> 28);
     uint32_t d = static_cast<uint32_t>(chosen) & 0x0FFFFFFF;
     for (int round = 0; round < 16; ++round) {
         c = rotate_left_28(c, kLeftShifts[round]);
         d = rotate_left_28(d, kLeftShifts[round]);
-        const uint64_t joined = (uint64_t{c} << 28) | d;
-        store_round_key(permute(joined, 56, kPermutedChoice2), schedule + 2 * round);
+        store_round_key(c, d, schedule + 2 * round);
     }
 }
 

@@ -2,10 +2,11 @@
 # Builds the Debian packages from a configured and built tree, unpacks them into a
 # scratch root and checks them as a user and a packager would: every file in one
 # package, no development file in a runtime package, cmake --install installs the same
-# files, no build path inside, lintian without errors, the desktop entry and the
-# metainfo valid, Vantor answers --version without a display, and a C caller builds
-# against the root with pkg-config and with find_package and round-trips a protected
-# file through the installed qrnsecurity.
+# files, no build path inside, the libraries without maintainer scripts, lintian
+# without errors or warnings, the desktop entry and the metainfo valid, Vantor answers
+# --version without a display, and a C caller builds against the root with pkg-config
+# and with find_package and round-trips a protected file through the installed
+# qrnsecurity.
 # Usage: package_test.sh <source dir> <build dir>
 set -euo pipefail
 source_dir=$1
@@ -44,7 +45,19 @@ for deb in "${debs[@]}"; do
     done
     grep -qx "usr/share/doc/$name/copyright" "$work/$name.files" || fail "$name has no copyright"
     grep -qx "usr/share/doc/$name/changelog.gz" "$work/$name.files" || fail "$name has no changelog"
+    dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' >"$work/$name.control"
 done
+
+# The libraries refresh the loader cache through dpkg's trigger and need no maintainer
+# script; the vantor package keeps its own, which register the ODBC driver.
+for control in "$work"/lib*[0-9].control; do
+    name=$(basename "$control" .control)
+    grep -qx triggers "$control" || fail "$name has no ldconfig trigger"
+    if grep -qxE 'preinst|postinst|prerm|postrm' "$control"; then
+        fail "$name has maintainer scripts"
+    fi
+done
+grep -qx postinst "$work/vantor.control" || fail "vantor lost its postinst"
 
 duplicates=$(sort "$work"/*.files | uniq -d)
 [[ -z $duplicates ]] || fail "files in two packages: $duplicates"
@@ -61,8 +74,8 @@ fi
 "$here/no_build_paths.sh" "$source_dir" "$build_dir" "$root" || fail "build paths in the packages"
 
 if command -v lintian >/dev/null; then
-    lintian --fail-on error "${debs[@]}" ||
-        fail "lintian reports errors"
+    lintian --fail-on error,warning "${debs[@]}" ||
+        fail "lintian reports errors or warnings"
 else
     echo "lintian is not installed: skipped"
 fi

@@ -6,13 +6,10 @@
 
 namespace vantor::cli {
 
-void prepare(ConfigSession& session, const Invocation& invocation) {
+std::optional<int> prepare(ConfigSession& session, const Invocation& invocation) {
     session.setProduct(invocation.product);
     session.setDirectory(DirectoryChoice::Other, invocation.directory);
     session.setFileName(fileNameOf(invocation.product));
-}
-
-std::optional<int> checkTarget(const ConfigSession& session, const Invocation& invocation) {
     if (!invocation.product) {
         return usage(QStringLiteral("o comando %1 precisa de --product PLM|GuiPLM|TVD")
                          .arg(invocation.command));

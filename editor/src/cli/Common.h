@@ -12,12 +12,9 @@
 
 namespace vantor::cli {
 
-// Points the session at the product's file in the chosen directory.
-void prepare(ConfigSession& session, const Invocation& invocation);
-
-// The failure status after saying why, or nothing when the product was given and the
-// directory exists.
-std::optional<int> checkTarget(const ConfigSession& session, const Invocation& invocation);
+// Points the session at the product's file in the chosen directory. The failure status
+// after saying why, or nothing when the product was given and the directory exists.
+std::optional<int> prepare(ConfigSession& session, const Invocation& invocation);
 
 // The connection to work on: the one named (in the selector's own spelling where the product
 // offers a fixed list) or else the first one the window would select. Nothing, after saying

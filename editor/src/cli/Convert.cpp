@@ -31,8 +31,7 @@ int report(const QString& path, const LoadResult& loaded) {
 
 int runConvert(const Invocation& invocation) {
     ConfigSession session;
-    prepare(session, invocation);
-    if (const std::optional<int> status = checkTarget(session, invocation)) {
+    if (const std::optional<int> status = prepare(session, invocation)) {
         return *status;
     }
     return guarded(session, [&] { return report(session.filePath(), session.load()); });

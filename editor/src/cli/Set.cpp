@@ -117,8 +117,7 @@ int save(ConfigSession& session, const ConfigRecord& record, const QString& conn
 
 int runSet(const Invocation& invocation) {
     ConfigSession session;
-    prepare(session, invocation);
-    if (const std::optional<int> status = checkTarget(session, invocation)) {
+    if (const std::optional<int> status = prepare(session, invocation)) {
         return *status;
     }
     std::vector<std::pair<const FieldInfo*, QString>> values;

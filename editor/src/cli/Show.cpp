@@ -102,8 +102,7 @@ void noteState(const QString& path, const LoadResult& loaded, const ConnectionVi
 
 int runShow(const Invocation& invocation) {
     ConfigSession session;
-    prepare(session, invocation);
-    if (const std::optional<int> status = checkTarget(session, invocation)) {
+    if (const std::optional<int> status = prepare(session, invocation)) {
         return *status;
     }
     return guarded(session, [&] {

@@ -24,8 +24,7 @@ int report(const QString& path, const TestAnswer& answer) {
 
 int runTest(const Invocation& invocation) {
     ConfigSession session;
-    prepare(session, invocation);
-    if (const std::optional<int> status = checkTarget(session, invocation)) {
+    if (const std::optional<int> status = prepare(session, invocation)) {
         return *status;
     }
     return guarded(session, [&] {

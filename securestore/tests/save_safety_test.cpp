@@ -127,6 +127,10 @@ bool set_attribute(const std::string& path, const char* name, const Bytes& value
     return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
+bool set_mode(const std::string& path, mode_t mode) {
+    return chmod(path.c_str(), mode) == 0;
+}
+
 // An installer's marks on a file: a user attribute, and an ACL that lets the
 // products' service account read it.
 bool mark(const std::string& path, mode_t mode) {
@@ -134,6 +138,17 @@ bool mark(const std::string& path, mode_t mode) {
     return chmod(path.c_str(), mode) == 0 && set_attribute(path, "user.qrn.origin", origin) &&
            set_attribute(path, "system.posix_acl_access", acl_of(mode, test::kOtherUser));
 }
+
+struct PlaceCase {
+    const char* what;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t fileOwner;
+    gid_t fileGroup;
+    mode_t fileMode;
+    bool saved;
+    bool inPlace;  // saved into the same file rather than a replacement
+};
 
 class SaveSafety : public ::testing::Test {
 protected:
@@ -158,20 +173,39 @@ protected:
         return path;
     }
 
+    // Lays the case out in `place`, a folder of its own: config.dat of 100 bytes
+    // with the case's owners and modes, the file's mode given by give_mode.
+    void lay_out(const PlaceCase& c, const std::string& place,
+                 bool (*give_mode)(const std::string&, mode_t)) {
+        const std::string path = place + "/config.dat";
+        ASSERT_EQ(write(path, 100), 100);
+        ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+        ASSERT_TRUE(give_mode(path, c.fileMode));
+        ASSERT_EQ(chown(place.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod(place.c_str(), c.folderMode), 0);
+    }
+
+    // The caller's save of 200 bytes over the case's file: refused with the file
+    // untouched, or saved in place or by a replacement as the case says; nothing
+    // else is left in the folder either way.
+    void save_as_caller(const PlaceCase& c, const std::string& place, const Snapshot& before) {
+        const std::string path = place + "/config.dat";
+        const test::User user{test::kUser, test::kUserGroup, {test::kSharedGroup}};
+        const std::int32_t result = test::run_as(user, [&] { return write(path, 200); });
+        EXPECT_EQ(tree_of(place), std::vector<std::string>{"config.dat"});
+        if (!c.saved) {
+            EXPECT_EQ(result, QRNSEC_FILE_ERROR);
+            expect_untouched(path, before);
+            return;
+        }
+        ASSERT_EQ(result, 200);
+        EXPECT_EQ(read_back(path), text_of(200));
+        EXPECT_EQ(info_of(path).st_ino == before.info.st_ino, c.inPlace);
+    }
+
     test::FixedClock clock_{kNow};
     test::ScratchDir dir_;
     const std::string code_ = build_access_code(1234, local_date(kNow));
-};
-
-struct PlaceCase {
-    const char* what;
-    uid_t folderOwner;
-    mode_t folderMode;
-    uid_t fileOwner;
-    gid_t fileGroup;
-    mode_t fileMode;
-    bool saved;
-    bool inPlace;  // saved into the same file rather than a replacement
 };
 
 // The caller (kUser, also in kSharedGroup) may replace only what it could
@@ -200,25 +234,12 @@ TEST_F(SaveSafety, OnlyFilesTheCallerMayWriteAreSaved) {
         SCOPED_TRACE(c.what);
         const std::string place = folder("case" + std::to_string(index++), 0, 0755);
         const std::string path = place + "/config.dat";
-        ASSERT_EQ(write(path, 100), 100);
-        ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
-        ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
-        ASSERT_EQ(chown(place.c_str(), c.folderOwner, c.folderOwner), 0);
-        ASSERT_EQ(chmod(place.c_str(), c.folderMode), 0);
+        ASSERT_NO_FATAL_FAILURE(lay_out(c, place, set_mode));
         const Snapshot before = snapshot_of(path);
 
-        const test::User user{kUser, kUserGroup, {kSharedGroup}};
-        const std::int32_t result = test::run_as(user, [&] { return write(path, 200); });
-        EXPECT_EQ(tree_of(place), std::vector<std::string>{"config.dat"});
-        if (!c.saved) {
-            EXPECT_EQ(result, QRNSEC_FILE_ERROR);
-            expect_untouched(path, before);
-            continue;
-        }
-        ASSERT_EQ(result, 200);
-        EXPECT_EQ(read_back(path), text_of(200));
+        ASSERT_NO_FATAL_FAILURE(save_as_caller(c, place, before));
+        if (!c.saved) continue;
         const struct stat after = info_of(path);
-        EXPECT_EQ(after.st_ino == before.info.st_ino, c.inPlace);
         EXPECT_EQ(after.st_mode & 07777, c.fileMode);
         EXPECT_EQ(after.st_gid, c.fileGroup) << "the group is kept where the caller belongs to it";
     }
@@ -398,28 +419,14 @@ TEST_F(SaveSafety, SavesKeepAclsAndExtendedAttributes) {
         SCOPED_TRACE(c.what);
         const std::string place = folder("case" + std::to_string(index++), 0, 0755);
         const std::string path = place + "/config.dat";
-        ASSERT_EQ(write(path, 100), 100);
-        ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
-        ASSERT_TRUE(mark(path, c.fileMode));
-        ASSERT_EQ(chown(place.c_str(), c.folderOwner, c.folderOwner), 0);
-        ASSERT_EQ(chmod(place.c_str(), c.folderMode), 0);
+        ASSERT_NO_FATAL_FAILURE(lay_out(c, place, mark));
         const Snapshot before = snapshot_of(path);
         const Attributes marks = attributes_of(path);
 
-        const test::User user{kUser, kUserGroup, {kSharedGroup}};
-        const std::int32_t result = test::run_as(user, [&] { return write(path, 200); });
-        EXPECT_EQ(tree_of(place), std::vector<std::string>{"config.dat"});
+        ASSERT_NO_FATAL_FAILURE(save_as_caller(c, place, before));
         EXPECT_EQ(attributes_of(path), marks);
-        if (!c.saved) {
-            EXPECT_EQ(result, QRNSEC_FILE_ERROR);
-            expect_untouched(path, before);
-            continue;
-        }
-        ASSERT_EQ(result, 200);
-        EXPECT_EQ(read_back(path), text_of(200));
-        const struct stat after = info_of(path);
-        EXPECT_EQ(after.st_ino == before.info.st_ino, c.inPlace);
-        EXPECT_EQ(after.st_mode, before.info.st_mode);
+        if (!c.saved) continue;
+        EXPECT_EQ(info_of(path).st_mode, before.info.st_mode);
     }
 }
 
